@@ -1,0 +1,11 @@
+#include "services/globals.h"
+
+namespace qpx {
+
+GlobalState& globals()
+{
+    static GlobalState state;
+    return state;
+}
+
+} // namespace qpx
