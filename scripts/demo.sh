@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Sets up and runs the program on the embedded demo database, as the suite's
+# menu would start it: scripts/demo.sh [SCREEN]   (default cadastro_banco)
+# The demo lives in its own root (QPX_ROOT, default ~/.qpx-demo): its C: drive
+# holds Tolvera.Net/qpx.ini and the SQLite database PRJ5/QPX/DATA/qpx_data.mdb.
+set -euo pipefail
+screen=${1:-cadastro_banco}
+src=$(cd "$(dirname "$0")/.." && pwd)
+cd "$src"
+scripts/setup.sh
+scripts/build.sh build
+
+export QPX_ROOT=${QPX_ROOT:-$HOME/.qpx-demo}
+drive_c=${QPX_DRIVE_C:-$QPX_ROOT/c}
+mkdir -p "$drive_c/Tolvera.Net" "$drive_c/PRJ5/QPX/DATA"
+if [ ! -f "$drive_c/Tolvera.Net/qpx.ini" ]; then
+    printf '%s\r\n' '[LOCAL]' 'Drive=C:' 'Diretorio BD=\PRJ5\QPX\DATA\' \
+        'Nome do Banco de Dados=qpx_data.mdb' '' '[SGBD]' \
+        'Gerenciador de Banco de Dados=ACCESS' '' '[CUPOM FISCAL]' 'Porta da Automacao=2' \
+        >"$drive_c/Tolvera.Net/qpx.ini"
+fi
+build/qpx_admin criar-banco
+build/qpx_admin demo
+extra=()
+[ "$screen" = cadastro_bomba ] && extra=(--automacao)
+build/qpx_admin chamar "$screen" --empresa 1 --usuario 1 "${extra[@]}"
+
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "No display found: running on Qt's offscreen platform (set DISPLAY to see the window)."
+    export QT_QPA_PLATFORM=offscreen
+fi
+exec build/qpx_cadastro

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Sets up and runs every test: the normal build on SQLite and on a throw-away
+# MariaDB server, the same tests again under AddressSanitizer and UBSan, and a
+# short run of each fuzz target. Any failure fails the run.
+set -euo pipefail
+src=$(cd "$(dirname "$0")/.." && pwd)
+cd "$src"
+scripts/setup.sh
+
+work=$(mktemp -d /tmp/qpx-test.XXXXXX)
+mariadb_dir="$work/mariadb"
+cleanup() {
+    "$src/scripts/mariadb-server.sh" stop "$mariadb_dir" || true
+    rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+export QPX_TEST_MARIADB_PORT=${QPX_TEST_MARIADB_PORT:-$((33100 + RANDOM % 800))}
+QPX_TEST_MARIADB_CNF=$("$src/scripts/mariadb-server.sh" start "$mariadb_dir")
+export QPX_TEST_MARIADB_CNF QPX_REQUIRE_MARIADB=1
+export QT_QPA_PLATFORM=offscreen
+
+echo "== build and tests (SQLite and MariaDB)"
+scripts/build.sh build-ci
+(cd build-ci && ctest --output-on-failure -j2 --timeout 600)
+
+echo "== AddressSanitizer and UBSan build"
+QPX_BUILD_TYPE=Debug scripts/build.sh build-asan -DQPX_SANITIZE=ON
+(cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --output-on-failure -j2 --timeout 900)
+
+if [ -f tests/fuzz/CMakeLists.txt ]; then
+    echo "== fuzz targets (short runs)"
+    CC=clang CXX=clang++ QPX_BUILD_TYPE=Debug scripts/build.sh build-fuzz -DQPX_FUZZ=ON -DQPX_BUILD_TESTS=OFF
+    for f in build-fuzz/tests/fuzz/fuzz_*; do
+        [ -x "$f" ] || continue
+        echo "-- $(basename "$f")"
+        "$f" -runs="${QPX_FUZZ_RUNS:-20000}" -max_len=4096 >"$work/$(basename "$f").log" 2>&1 || {
+            tail -40 "$work/$(basename "$f").log"; exit 1; }
+    done
+fi
+echo "== all tests passed"

@@ -1,0 +1,247 @@
+#include "launch/handoff.h"
+
+#include "platform/ansi.h"
+#include "platform/winpath.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <array>
+#include <functional>
+
+namespace qpx::launch {
+
+QString caminhoArquivoChamada(const QString& diretorioBD)
+{
+    const QString pasta =
+        diretorioBD.size() >= 5 ? diretorioBD.left(diretorioBD.size() - 5) : QString();
+    return QStringLiteral("C:") + pasta + QStringLiteral("qpx_cadastro.ini");
+}
+
+namespace {
+
+enum class Tipo { Inteiro, Texto, Data, Logico, Fixo };
+
+bool leInteiro(const QString& v, qint16& out, QString& motivo)
+{
+    const QString t = v.trimmed();
+    static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!re.match(t).hasMatch()) {
+        motivo = QStringLiteral("não é um número inteiro");
+        return false;
+    }
+    bool ok = false;
+    const qlonglong n = t.size() > 18 ? 0 : t.toLongLong(&ok);
+    if (!ok || n < -32768 || n > 32767) {
+        motivo = QStringLiteral("está fora do intervalo de -32768 a 32767");
+        return false;
+    }
+    out = static_cast<qint16>(n);
+    return true;
+}
+
+bool leLogico(const QString& v, bool& out, QString& motivo)
+{
+    const QString t = v.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
+        t.compare(QLatin1String("Verdadeiro"), Qt::CaseInsensitive) == 0) {
+        out = true;
+        return true;
+    }
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0 ||
+        t.compare(QLatin1String("Falso"), Qt::CaseInsensitive) == 0) {
+        out = false;
+        return true;
+    }
+    // Any number: zero is False, everything else True.
+    static const QRegularExpression re(QStringLiteral("^[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)$"));
+    if (re.match(t).hasMatch()) {
+        static const QRegularExpression nonZero(QStringLiteral("[1-9]"));
+        out = t.contains(nonZero);
+        return true;
+    }
+    motivo = QStringLiteral("não é True, False nem um número");
+    return false;
+}
+
+// Dates come in the Brazilian regional form: day/month/year.
+bool leData(const QString& v, QDate& out, QString& motivo)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^([0-9]{1,2})[/.-]([0-9]{1,2})[/.-]([0-9]{2}|[0-9]{4})$"));
+    const auto m = re.match(v.trimmed());
+    if (m.hasMatch()) {
+        int ano = m.captured(3).toInt();
+        if (m.captured(3).size() == 2)
+            ano += ano < 30 ? 2000 : 1900; // the Windows two-digit year window
+        const QDate d(ano, m.captured(2).toInt(), m.captured(1).toInt());
+        if (d.isValid()) {
+            out = d;
+            return true;
+        }
+    }
+    motivo = QStringLiteral("não é uma data válida no formato dd/mm/aaaa");
+    return false;
+}
+
+struct Campo
+{
+    const char* chave;
+    Tipo tipo;
+    int tamanho; // for fixed-length texts
+    std::function<void(DadosChamadaT&, const QVariant&)> guarda;
+};
+
+template <typename T>
+auto membro(T DadosChamadaT::*m)
+{
+    return [m](DadosChamadaT& d, const QVariant& v) { d.*m = v.value<T>(); };
+}
+
+const std::array<Campo, 20>& campos()
+{
+    static const std::array<Campo, 20> tabela = {{
+        {"Empresa=", Tipo::Inteiro, 0, membro(&DadosChamadaT::Empresa)},
+        {"NomeEmpresa=", Tipo::Texto, 0, membro(&DadosChamadaT::NomeEmpresa)},
+        {"CidadeEmpresa=", Tipo::Texto, 0, membro(&DadosChamadaT::CidadeEmpresa)},
+        {"Programa=", Tipo::Texto, 0, membro(&DadosChamadaT::Programa)},
+        {"Usuario=", Tipo::Inteiro, 0, membro(&DadosChamadaT::Usuario)},
+        {"NomeUsuario=", Tipo::Texto, 0, membro(&DadosChamadaT::NomeUsuario)},
+        {"NivelAcessoUsuario=", Tipo::Inteiro, 0, membro(&DadosChamadaT::NivelAcessoUsuario)},
+        {"DataDef=", Tipo::Data, 0, membro(&DadosChamadaT::DataDef)},
+        {"FlagLmc=", Tipo::Inteiro, 0, membro(&DadosChamadaT::FlagLmc)},
+        {"ImpressoraMatricial=", Tipo::Logico, 0, membro(&DadosChamadaT::ImpressoraMatricial)},
+        {"CaixaUnificado=", Tipo::Logico, 0, membro(&DadosChamadaT::CaixaUnificado)},
+        {"ContaBancaria=", Tipo::Fixo, 10, membro(&DadosChamadaT::ContaBancaria)},
+        {"NomeContaBancaria=", Tipo::Texto, 0, membro(&DadosChamadaT::NomeContaBancaria)},
+        {"EmpresaInicial=", Tipo::Inteiro, 0, membro(&DadosChamadaT::EmpresaInicial)},
+        {"EmpresaFinal=", Tipo::Inteiro, 0, membro(&DadosChamadaT::EmpresaFinal)},
+        {"DataInicial=", Tipo::Data, 0, membro(&DadosChamadaT::DataInicial)},
+        {"DataFinal=", Tipo::Data, 0, membro(&DadosChamadaT::DataFinal)},
+        {"PeriodoInicial=", Tipo::Fixo, 1, membro(&DadosChamadaT::PeriodoInicial)},
+        {"PeriodoFinal=", Tipo::Fixo, 1, membro(&DadosChamadaT::PeriodoFinal)},
+        {"Automacao=", Tipo::Logico, 0, membro(&DadosChamadaT::Automacao)},
+    }};
+    return tabela;
+}
+
+QString mostra(const QString& valor)
+{
+    // Keeps the report readable when the file holds a huge or binary value.
+    QString v = valor.left(60);
+    for (QChar& c : v)
+        if (c.unicode() < 32)
+            c = QLatin1Char('?');
+    return valor.size() > 60 ? v + QStringLiteral("...") : v;
+}
+
+} // namespace
+
+bool leDadosChamada(const QByteArray& conteudo, DadosChamadaT& dados, ErroChamada* erro)
+{
+    const QString texto = ansi::decode(conteudo);
+    qsizetype pos = 0;
+    int numero = 0;
+    const qsizetype n = texto.size();
+    while (pos < n) {
+        // A line ends at CR LF, CR or LF.
+        qsizetype fim = pos;
+        while (fim < n && texto[fim] != QLatin1Char('\r') && texto[fim] != QLatin1Char('\n'))
+            ++fim;
+        const QStringView linha = QStringView(texto).mid(pos, fim - pos);
+        pos = fim;
+        if (pos < n && texto[pos] == QLatin1Char('\r'))
+            ++pos;
+        if (pos < n && texto[pos] == QLatin1Char('\n'))
+            ++pos;
+        ++numero;
+
+        for (const Campo& c : campos()) {
+            const QLatin1String chave(c.chave);
+            if (!linha.startsWith(chave))
+                continue;
+            const QString valor = linha.mid(chave.size()).toString();
+            QString motivo;
+            bool ok = true;
+            switch (c.tipo) {
+            case Tipo::Inteiro: {
+                qint16 v = 0;
+                ok = leInteiro(valor, v, motivo);
+                if (ok)
+                    c.guarda(dados, QVariant::fromValue(v));
+                break;
+            }
+            case Tipo::Logico: {
+                bool v = false;
+                ok = leLogico(valor, v, motivo);
+                if (ok)
+                    c.guarda(dados, v);
+                break;
+            }
+            case Tipo::Data: {
+                QDate v;
+                ok = leData(valor, v, motivo);
+                if (ok)
+                    c.guarda(dados, v);
+                break;
+            }
+            case Tipo::Texto:
+                c.guarda(dados, valor);
+                break;
+            case Tipo::Fixo:
+                c.guarda(dados, valor.left(c.tamanho).leftJustified(c.tamanho, QLatin1Char(' ')));
+                break;
+            }
+            if (!ok) {
+                if (erro) {
+                    erro->linha = numero;
+                    erro->chave = chave;
+                    erro->valor = valor;
+                    erro->descricao = QStringLiteral("Linha %1: o valor \"%2\" de %3 %4.")
+                                          .arg(numero)
+                                          .arg(mostra(valor), QString(chave), motivo);
+                }
+                return false;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+ResultadoChamada LeQpxCadastroIni(QString* descricaoErro)
+{
+    const QString caminho = caminhoArquivoChamada(globals().ConfiguracaoLocal.DiretorioBD);
+    QFile arquivo(winpath::map(caminho));
+    if (!arquivo.exists())
+        return ResultadoChamada::SemArquivo;
+    if (!arquivo.open(QIODevice::ReadOnly)) {
+        if (descricaoErro)
+            *descricaoErro = QStringLiteral("Não foi possível ler o arquivo de chamada %1: %2")
+                                 .arg(caminho, arquivo.errorString());
+        return ResultadoChamada::ErroArquivo;
+    }
+    const QByteArray conteudo = arquivo.readAll();
+    arquivo.close();
+
+    DadosChamadaT dados;
+    ErroChamada erro;
+    const bool ok = leDadosChamada(conteudo, dados, &erro);
+    globals().DadosChamada = dados;
+    if (!ok) {
+        if (descricaoErro)
+            *descricaoErro = QStringLiteral("Erro de conversão no arquivo de chamada %1.\n%2")
+                                 .arg(caminho, erro.descricao);
+        return ResultadoChamada::ErroConversao;
+    }
+    if (!arquivo.remove()) {
+        // Left in place, the file would open the same screen at the next start.
+        if (descricaoErro)
+            *descricaoErro = QStringLiteral("Não foi possível apagar o arquivo de chamada %1: %2")
+                                 .arg(caminho, arquivo.errorString());
+        return ResultadoChamada::ErroArquivo;
+    }
+    return ResultadoChamada::Lido;
+}
+
+} // namespace qpx::launch
