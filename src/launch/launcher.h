@@ -44,6 +44,7 @@ private:
     void ativacao();
 
     bool m_cadastroAberto = false;
+    bool m_telaMostrada = false;
     bool m_finalizado = false;
     int m_codigoSaida = 0;
     std::unique_ptr<Database> m_dados;

@@ -1,7 +1,47 @@
+// qpx_cadastro: opens the one register screen that the suite's menu named in
+// the hand-off file, and ends when it closes.
+#include "launch/launcher.h"
+#include "platform/termination.h"
+#include "services/messages.h"
+#include "ui/messagebox.h"
+
 #include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+// Closes the open boxes and screens, innermost first, as their close boxes would.
+void fechaJanelas()
+{
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+        QTimer::singleShot(0, fechaJanelas);
+        return;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() != QLatin1String("frm_cadastro"))
+            w->close();
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("qpx_cadastro"));
+    qpx::ui::QtMessageService caixas;
+    qpx::setMessageService(&caixas);
+    qpx::platform::onTerminationRequest(fechaJanelas);
+
+    int codigo = 0;
+    {
+        qpx::launch::Launcher launcher;
+        if (!launcher.carrega())
+            return 1;
+        QObject::connect(&launcher, &qpx::launch::Launcher::terminou, &app,
+                         [](int c) { QCoreApplication::exit(c); });
+        launcher.inicia();
+        codigo = QApplication::exec();
+    }
+    qpx::setMessageService(nullptr);
+    return codigo;
 }

@@ -17,6 +17,8 @@
 #include <QSqlError>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace qpx::launch {
 namespace {
 const QString kTituloErro = QStringLiteral("Erro de Conexão");
@@ -24,6 +26,16 @@ const QString kTituloErro = QStringLiteral("Erro de Conexão");
 int twips(int t, int dpi)
 {
     return (t * dpi + 720) / 1440;
+}
+
+// Start-up failures also go to the standard error, for whoever started the
+// program from a script or a terminal; the texts carry no secret.
+void falhaFatal(const QString& texto, const QString& titulo)
+{
+    QApplication::restoreOverrideCursor();
+    fprintf(stderr, "%s: %s\n", qPrintable(titulo), qPrintable(texto));
+    fflush(stderr);
+    msgCritical(texto, titulo);
 }
 } // namespace
 
@@ -57,8 +69,7 @@ bool Launcher::carrega()
     m_dados = std::make_unique<Database>(params);
     defineAcessoDados(m_dados.get());
     if (!parametrosOk) {
-        QApplication::restoreOverrideCursor();
-        msgCritical(erro, kTituloErro);
+        falhaFatal(erro, kTituloErro);
         return false;
     }
 
@@ -78,8 +89,7 @@ bool Launcher::carrega()
             // Opening an SQLite file that is not there would create an empty
             // database in its place; the suite's data must never be replaced so.
             if (!QFileInfo(params.sqliteFile).isFile()) {
-                QApplication::restoreOverrideCursor();
-                msgCritical(QStringLiteral("O banco de dados não foi encontrado:\n%1\n(%2)")
+                falhaFatal(QStringLiteral("O banco de dados não foi encontrado:\n%1\n(%2)")
                                 .arg(caminhoBancoAccess(), params.sqliteFile),
                             kTituloErro);
                 return false;
@@ -92,8 +102,7 @@ bool Launcher::carrega()
             sessao.setDatabaseName(stringSessao);
         }
         if (!sessao.open()) {
-            QApplication::restoreOverrideCursor();
-            msgCritical(QStringLiteral("Não foi possível abrir o banco de dados:\n%1")
+            falhaFatal(QStringLiteral("Não foi possível abrir o banco de dados:\n%1")
                             .arg(sessao.lastError().text()),
                         kTituloErro);
             return false;
@@ -103,8 +112,7 @@ bool Launcher::carrega()
     if (params.engine != Engine::None) {
         QString motivo;
         if (!m_dados->open(&motivo)) {
-            QApplication::restoreOverrideCursor();
-            msgCritical(QStringLiteral("Não foi possível conectar ao banco de dados (%1):\n%2")
+            falhaFatal(QStringLiteral("Não foi possível conectar ao banco de dados (%1):\n%2")
                             .arg(params.describe(), motivo),
                         kTituloErro);
             return false;
@@ -136,8 +144,10 @@ void Launcher::ativacao()
         primeiraAtivacao();
         return;
     }
-    // Later activation: the register screen has gone, so the run ends.
-    if (!m_tela)
+    // Later activation: once the register screen has gone, the run ends. While
+    // the first activation still runs (a message box of its own takes the
+    // activation and gives it back) there is nothing to end yet.
+    if (m_telaMostrada && !m_tela)
         FinalizaPrograma(0);
 }
 
@@ -147,8 +157,7 @@ void Launcher::primeiraAtivacao()
     QString erro;
     const ResultadoChamada r = LeQpxCadastroIni(&erro);
     if (r == ResultadoChamada::ErroConversao || r == ResultadoChamada::ErroArquivo) {
-        QApplication::restoreOverrideCursor();
-        msgCritical(erro, QStringLiteral("Erro no Arquivo de Chamada"));
+        falhaFatal(erro, QStringLiteral("Erro no Arquivo de Chamada"));
         FinalizaPrograma(1);
         return;
     }
@@ -166,10 +175,9 @@ void Launcher::AbreCadastro()
         return;
     }
     if (!m_dados || !m_dados->isOpen()) {
-        QApplication::restoreOverrideCursor();
         const QString tipo = LeIni(QStringLiteral("SGBD"),
                                    QStringLiteral("Gerenciador de Banco de Dados"), arquivoIni());
-        msgCritical(QStringLiteral("O gerenciador de banco de dados \"%1\" indicado em %2 não é "
+        falhaFatal(QStringLiteral("O gerenciador de banco de dados \"%1\" indicado em %2 não é "
                                    "atendido nesta estação.\nUse ACCESS ou MYSQL.")
                         .arg(tipo, arquivoIni()),
                     kTituloErro);
@@ -184,6 +192,7 @@ void Launcher::AbreCadastro()
         QTimer::singleShot(0, this, &Launcher::ativacao);
     });
     m_tela->show();
+    m_telaMostrada = true;
     QApplication::restoreOverrideCursor();
 }
 

@@ -37,6 +37,7 @@ bool parametrosConexao(ConnectionParams& p, QString* erro)
     if (g.BancoSqlServer) {
         p.engine = Engine::Odbc;
         p.odbcConnectString = stringConexaoSqlServer();
+        p.odbcSqlServer = true;
         return true;
     }
     if (!g.BancoMySql) {
