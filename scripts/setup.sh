@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
     cmake ninja-build g++ clang libclang-rt-dev clang-format
-    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6svg6 libgl-dev
     libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-odbc
     mariadb-server mariadb-client unixodbc odbcinst libsqliteodbc sqlite3
     fontconfig fonts-dejavu-core

@@ -5,7 +5,8 @@
 
 namespace qpx {
 
-enum class MsgIcon { Information, Question, Exclamation, Critical };
+// None: a plain box, as the error trap of a confirmation shows its errors.
+enum class MsgIcon { None, Information, Question, Exclamation, Critical };
 enum class MsgButtons { Ok, YesNo };
 enum class MsgAnswer { Ok, Yes, No };
 
@@ -35,6 +36,10 @@ inline void msgExclamation(const QString& text, const QString& title)
 inline void msgCritical(const QString& text, const QString& title)
 {
     messages().show(text, title, MsgIcon::Critical, MsgButtons::Ok);
+}
+inline void msgPlain(const QString& text, const QString& title)
+{
+    messages().show(text, title, MsgIcon::None, MsgButtons::Ok);
 }
 // True when the user answered Yes.
 inline bool msgAsk(const QString& text, const QString& title)

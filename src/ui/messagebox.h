@@ -1,0 +1,20 @@
+#pragma once
+// The message service of the desktop: every msgInformation/msgAsk/... of the
+// program shows a modal QMessageBox whose buttons read as on a Portuguese
+// desktop ("OK", "&Sim", "&Não"), S or N (with or without Alt) pressing them,
+// and No preselected in questions. Installed once by main():
+//
+//   qpx::ui::QtMessageService service;
+//   qpx::setMessageService(&service);
+#include "services/messages.h"
+
+namespace qpx::ui {
+
+class QtMessageService final : public MessageService
+{
+  public:
+    MsgAnswer show(const QString& text, const QString& title, MsgIcon icon,
+                   MsgButtons buttons) override;
+};
+
+} // namespace qpx::ui
