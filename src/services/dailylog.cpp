@@ -1,0 +1,72 @@
+#include "services/dailylog.h"
+
+#include "platform/ansi.h"
+#include "platform/winpath.h"
+#include "services/messages.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <exception>
+
+namespace qpx {
+namespace {
+RelogioLog& relogio()
+{
+    static RelogioLog r;
+    return r;
+}
+
+QDateTime agora()
+{
+    const RelogioLog& r = relogio();
+    return r ? r() : QDateTime::currentDateTime();
+}
+
+void avisaFalha(const QString& erro, const QString& texto)
+{
+    // The first box carries only the system's own words, as a bare run-time error would.
+    msgPlain(erro, QCoreApplication::applicationName());
+    msgInformation(QStringLiteral("Erro ao criar LOG ECF: ") + texto,
+                   QStringLiteral("Erro: CriaLogCupom"));
+}
+} // namespace
+
+QString caminhoLogCupom(const QDate& dia)
+{
+    return QStringLiteral("C:\\PRJ5\\QPX\\DATA\\ECF_") +
+           dia.toString(QStringLiteral("dd_MM_yyyy")) + QStringLiteral(".LOG");
+}
+
+void setRelogioLog(RelogioLog r)
+{
+    relogio() = std::move(r);
+}
+
+void CriaLogCupom(const QString& texto)
+{
+    try {
+        const QDateTime momento = agora();
+        QFile arquivo(winpath::map(caminhoLogCupom(momento.date())));
+        // The folder is fixed and belongs to the installation: it is never created here,
+        // so a missing folder shows up instead of scattering logs elsewhere.
+        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            avisaFalha(arquivo.errorString(), texto);
+            return;
+        }
+        const QByteArray linha = ansi::encode(momento.time().toString(QStringLiteral("HH:mm:ss")) +
+                                              QStringLiteral(" - ") + texto) +
+                                 QByteArrayLiteral("\r\n");
+        if (arquivo.write(linha) != linha.size() || !arquivo.flush()) {
+            const QString erro = arquivo.errorString();
+            arquivo.close();
+            avisaFalha(erro, texto);
+            return;
+        }
+        arquivo.close();
+    } catch (const std::exception& e) {
+        avisaFalha(QString::fromLocal8Bit(e.what()), texto);
+    }
+}
+
+} // namespace qpx

@@ -1,0 +1,125 @@
+// The daily log of the automation traffic: file per day, line layout, bytes on
+// disk, and what the user sees when a line cannot be written.
+#include "ambiente.h"
+#include "scriptedmessages.h"
+
+#include "services/dailylog.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+using namespace qpx;
+
+class tst_LogCupom : public QObject
+{
+    Q_OBJECT
+
+    static QByteArray conteudo(const QDate& dia)
+    {
+        QFile f(winpath::map(caminhoLogCupom(dia)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+  private slots:
+    void caminhoPorDia_data()
+    {
+        QTest::addColumn<QDate>("dia");
+        QTest::addColumn<QString>("caminho");
+        QTest::newRow("5 de março")
+            << QDate(2024, 3, 5) << "C:\\PRJ5\\QPX\\DATA\\ECF_05_03_2024.LOG";
+        QTest::newRow("fim de ano")
+            << QDate(1999, 12, 31) << "C:\\PRJ5\\QPX\\DATA\\ECF_31_12_1999.LOG";
+    }
+    void caminhoPorDia()
+    {
+        QFETCH(QDate, dia);
+        QFETCH(QString, caminho);
+        QCOMPARE(caminhoLogCupom(dia), caminho);
+    }
+
+    void bytesDaLinha_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("simples") << "14:30:15 - ConverteBico: x"
+                                 << QByteArray("14:30:15 - 14:30:15 - ConverteBico: x\r\n");
+        QTest::newRow("acentos em cp1252")
+            << "Leitura de Preço pela Automação: é €"
+            << QByteArray("14:30:15 - Leitura de Pre\xE7o pela Automa\xE7\xE3o: \xE9 \x80\r\n");
+        QTest::newRow("quebras ficam como vieram")
+            << "a\r\nb\nc" << QByteArray("14:30:15 - a\r\nb\nc\r\n");
+        QTest::newRow("vazio") << "" << QByteArray("14:30:15 - \r\n");
+    }
+    void bytesDaLinha()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QByteArray, bytes);
+        test::Ambiente amb;
+        test::ScriptedMessages msgs;
+        CriaLogCupom(texto);
+        QCOMPARE(conteudo(test::kMomento.date()), bytes);
+        QVERIFY(msgs.shown.isEmpty());
+    }
+
+    void primeiraLinhaCriaDemaisAcrescentam()
+    {
+        test::Ambiente amb;
+        QDateTime agora = test::kMomento;
+        setRelogioLog([&] { return agora; });
+        CriaLogCupom(QStringLiteral("um"));
+        agora = agora.addSecs(65);
+        CriaLogCupom(QStringLiteral("dois"));
+        QCOMPARE(conteudo(agora.date()), QByteArray("14:30:15 - um\r\n14:31:20 - dois\r\n"));
+
+        // Another program of the suite may write between two calls.
+        QFile outro(winpath::map(caminhoLogCupom(agora.date())));
+        QVERIFY(outro.open(QIODevice::Append));
+        outro.write("outro\r\n");
+        outro.close();
+        CriaLogCupom(QStringLiteral("tres"));
+        QVERIFY(conteudo(agora.date()).endsWith("outro\r\n14:31:20 - tres\r\n"));
+
+        agora = QDateTime(QDate(2024, 3, 6), QTime(0, 0, 1));
+        CriaLogCupom(QStringLiteral("novo dia"));
+        QCOMPARE(conteudo(agora.date()), QByteArray("00:00:01 - novo dia\r\n"));
+    }
+
+    void linhaPerdidaMostraDuasMensagens_data()
+    {
+        QTest::addColumn<bool>("semPasta");
+        QTest::newRow("pasta ausente") << true;
+        QTest::newRow("arquivo que não abre") << false;
+    }
+    void linhaPerdidaMostraDuasMensagens()
+    {
+        QFETCH(bool, semPasta);
+        test::Ambiente amb;
+        test::ScriptedMessages msgs;
+        const QString pasta = winpath::map(QStringLiteral("C:\\PRJ5\\QPX\\DATA"));
+        const QString arquivo = winpath::map(caminhoLogCupom(test::kMomento.date()));
+        if (semPasta)
+            QVERIFY(QDir(pasta).removeRecursively());
+        else
+            QVERIFY(QDir().mkpath(arquivo)); // a folder where the file should be
+
+        CriaLogCupom(QStringLiteral("Bico=1"));
+        CriaLogCupom(QStringLiteral("Bico=2"));
+
+        QCOMPARE(msgs.shown.size(), 4);
+        for (int i : {0, 2}) {
+            QVERIFY(!msgs.shown[i].text.isEmpty());
+            QCOMPARE(msgs.shown[i].buttons, MsgButtons::Ok);
+            QCOMPARE(msgs.shown[i].title, QCoreApplication::applicationName());
+        }
+        QCOMPARE(msgs.shown[1].text, QStringLiteral("Erro ao criar LOG ECF: Bico=1"));
+        QCOMPARE(msgs.shown[1].title, QStringLiteral("Erro: CriaLogCupom"));
+        QCOMPARE(msgs.shown[1].icon, MsgIcon::Information);
+        QCOMPARE(msgs.shown[3].text, QStringLiteral("Erro ao criar LOG ECF: Bico=2"));
+        // The folder belongs to the installation: it is not created behind the user's back.
+        QCOMPARE(QFileInfo(pasta).isDir(), !semPasta);
+        QVERIFY(!QFileInfo(arquivo).isFile());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_LogCupom)
+#include "tst_logcupom.moc"
