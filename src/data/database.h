@@ -1,0 +1,128 @@
+#pragma once
+// The data-access object: one per run. It opens the shared database, runs the
+// program's queries with bound values and turns engine errors into the numbers
+// the screens know (3075 for a malformed condition).
+#include "data/connection.h"
+#include "data/dialect.h"
+#include "data/recordset.h"
+
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+#include <exception>
+#include <optional>
+
+namespace qpx {
+
+// The error number Access gave a malformed query expression; the screens show
+// "Condição inválida." for it.
+inline constexpr int kErroCondicaoInvalida = 3075;
+// No such field in a recordset (the number ADO gives).
+inline constexpr int kErroCampoInexistente = 3265;
+
+struct DbError : std::exception
+{
+    DbError(int n, QString text)
+        : number(n), description(std::move(text)), m_what(description.toUtf8())
+    {
+    }
+    const char* what() const noexcept override { return m_what.constData(); }
+
+    int number;
+    QString description;
+
+  private:
+    QByteArray m_what;
+};
+
+// An engine error as the screens see it: 3075 for a malformed query.
+DbError dbErrorFrom(const QSqlError& error, Engine engine);
+
+class Database
+{
+  public:
+    explicit Database(ConnectionParams params);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // SQLite: the file must exist; a file this user cannot write is opened for
+    // reading only (reads work, writes fail with a clear error). MariaDB: by
+    // socket or host and port, counting matched rather than changed rows so an
+    // update that changes nothing still reports its row.
+    bool open(QString* error);
+    void close();
+    bool isOpen() const;
+    bool isReadOnly() const { return m_readOnly; }
+
+    Engine engine() const { return m_params.engine; }
+    const Dialect& dialect() const { return *m_dialect; }
+    const ConnectionParams& params() const { return m_params; }
+
+    // A connection text for data-bound lists: which database, never the password.
+    QString StringConexao() const;
+
+    // A SELECT with its bound values. Throws DbError: number 3075 for a
+    // malformed query (syntax error, unknown column), else the engine's number
+    // and text.
+    Recordset AbreConsulta(const QString& sql, const QVariantList& params = {});
+    // An INSERT, UPDATE or DELETE: the rows affected, 0 on failure (see lastError).
+    int Executa(const QString& sql, const QVariantList& params = {});
+
+    QString lastError() const { return m_lastError; }
+    int lastErrorNumber() const { return m_lastErrorNumber; }
+
+    // For the lazily fetched grid models, which run their queries themselves.
+    QSqlDatabase connection() const;
+
+    // Runs one statement; nullopt on failure with lastError set. Values are
+    // bound through the dialect (Money, QDate, QTime, bool).
+    std::optional<QSqlQuery> run(const QString& sql, const QVariantList& params = {});
+
+    // Transactions nest by joining the outer one; see Transaction.
+    bool beginTransaction();
+    bool commit();
+    bool rollback();
+    bool inTransaction() const { return m_transactionDepth > 0; }
+
+  private:
+    void setError(const QSqlError& error);
+
+    ConnectionParams m_params;
+    const Dialect* m_dialect;
+    QString m_connectionName;
+    QString m_lastError;
+    int m_lastErrorNumber = 0;
+    int m_transactionDepth = 0;
+    bool m_rollbackOnly = false;
+    bool m_readOnly = false;
+};
+
+// Commits when told, rolls back when it goes out of scope without commit().
+class Transaction
+{
+  public:
+    explicit Transaction(Database& db) : m_db(db), m_active(db.beginTransaction()) {}
+    ~Transaction()
+    {
+        if (m_active) m_db.rollback();
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool active() const { return m_active; }
+    bool commit()
+    {
+        if (!m_active) return false;
+        m_active = false;
+        return m_db.commit();
+    }
+
+  private:
+    Database& m_db;
+    bool m_active;
+};
+
+} // namespace qpx

@@ -1,0 +1,94 @@
+#pragma once
+// What differs between the engines, kept as data: one object per engine.
+// Program SQL is written once and asks the dialect for each piece that differs,
+// for example "SELECT " + d.top1() + d.id("Razao Social") + " FROM Cliente" + d.limit1().
+#include "data/connection.h"
+#include "data/schema.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace qpx {
+
+class Dialect
+{
+  public:
+    struct Traits
+    {
+        Engine engine = Engine::None;
+        QString name;
+        QChar quoteOpen, quoteClose; // [Razao Social] or `Razao Social`
+        int trueValue = -1;          // what a true flag is stored as (false is 0)
+        bool datesAsText = false;    // dates and times are bound as ISO text
+        QString dateLiteralPattern;  // QDate::toString pattern, delimiters included
+        bool topOne = false;         // first row by "TOP 1" after SELECT, else "LIMIT 1" at the end
+        bool likeEscapeClause = true; // LIKE ... ESCAPE '!'; else wildcards are bracketed ([%])
+        bool ddlDefaults = true;      // DDL may carry NOT NULL DEFAULT clauses
+        bool createIfNotExists = true;
+        QString tableOptions; // appended to CREATE TABLE
+        QString typeInteger16, typeInteger32, typeText, typeChar, typeMoney, typeDate, typeTime,
+            typeFlag;
+        QString textCollation; // appended to text column types
+    };
+
+    explicit Dialect(Traits traits) : t(std::move(traits)) {}
+
+    Engine engine() const { return t.engine; }
+    const QString& name() const { return t.name; }
+    const Traits& traits() const { return t; }
+
+    // An identifier (table or column) quoted for this engine; "Tabela.Coluna"
+    // pieces are quoted one by one.
+    QString id(QStringView name) const;
+
+    // Boolean as SQL text ("-1"/"0" for the Access-like engines, "1"/"0" else)
+    // and as a bound value.
+    QString boolLiteral(bool value) const;
+    QVariant boolValue(bool value) const { return value ? t.trueValue : 0; }
+
+    // A date as SQL text; the zero date is written as the suite's day zero.
+    QString dateLiteral(QDate date) const;
+
+    // The first-row limit: "SELECT " + top1() + ... + limit1().
+    QString top1() const { return t.topOne ? QStringLiteral("TOP 1 ") : QString(); }
+    QString limit1() const { return t.topOne ? QString() : QStringLiteral(" LIMIT 1"); }
+
+    // "contains" search: containsCondition(expr) compares expr with one bound
+    // value, containsPattern(userText) is that value. Both engines compare
+    // without regard to case; % and _ typed by the user match only themselves.
+    QString containsCondition(const QString& expr) const;
+    QString containsPattern(const QString& userText) const;
+
+    // DDL pieces.
+    QString columnDefinition(const ColumnDecl& column) const;
+
+    // A value going into the database. bindValue handles the types the program
+    // passes as parameters (Money, QDate, QTime, bool; others unchanged);
+    // toStored first brings the value to the column's kind.
+    QVariant bindValue(const QVariant& value) const;
+    QVariant toStored(ColumnKind kind, const QVariant& value) const;
+
+    // A value coming out of the database, whatever the engine gave: Money,
+    // QDate (null for the zero date), QTime, bool, int or QString by kind.
+    static QVariant fromStored(ColumnKind kind, const QVariant& raw);
+    // A value the program assigns, brought to the kind's type; nullopt when it
+    // does not fit (text for a number, a double for money: money never travels
+    // as binary floating point).
+    static std::optional<QVariant> coerce(ColumnKind kind, const QVariant& value);
+
+    // The value a property holds before anything is assigned to it.
+    static QVariant emptyValue(ColumnKind kind);
+    // The suite's day zero, where a date that was not given is stored.
+    static QDate zeroDate() { return QDate(1899, 12, 30); }
+
+  private:
+    Traits t;
+};
+
+// SQLite stands in for the suite's Access file database; ODBC is Access-like
+// unless sqlServer says otherwise.
+const Dialect& dialectFor(Engine engine, bool odbcSqlServer = false);
+
+} // namespace qpx

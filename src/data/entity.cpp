@@ -1,0 +1,383 @@
+#include "data/entity.h"
+
+#include "data/database.h"
+#include "services/globals.h"
+
+#include <QSqlQuery>
+
+namespace qpx {
+
+Entity::Entity(Database& db, const TableDecl& table, int leadingArgs)
+    : m_db(db), m_table(table), m_leadingArgs(leadingArgs)
+{
+    clear();
+}
+
+void Entity::clear()
+{
+    m_values.clear();
+    for (const ColumnDecl& c : m_table.columns)
+        m_values << Dialect::emptyValue(c.kind);
+    m_assigned.fill(false, m_table.columns.size());
+}
+
+QVariant Entity::value(QStringView column) const
+{
+    const int i = m_table.columnIndex(column);
+    return i < 0 ? QVariant() : m_values[i];
+}
+
+bool Entity::setValue(QStringView column, const QVariant& value)
+{
+    const int i = m_table.columnIndex(column);
+    if (i < 0) {
+        m_lastError = QStringLiteral("A tabela %1 não tem a coluna %2.").arg(m_table.name, column);
+        return false;
+    }
+    const std::optional<QVariant> v = Dialect::coerce(m_table.columns[i].kind, value);
+    if (!v) {
+        m_lastError = QStringLiteral("Valor inválido para %1: %2")
+                          .arg(m_table.columns[i].name, value.toString());
+        return false;
+    }
+    m_values[i] = *v;
+    m_assigned[i] = true;
+    return true;
+}
+
+int Entity::integer(QStringView column) const
+{
+    return value(column).toInt();
+}
+
+QString Entity::text(QStringView column) const
+{
+    return value(column).toString();
+}
+
+Money Entity::money(QStringView column) const
+{
+    return value(column).value<Money>();
+}
+
+QDate Entity::date(QStringView column) const
+{
+    return value(column).toDate();
+}
+
+QTime Entity::time(QStringView column) const
+{
+    return value(column).toTime();
+}
+
+bool Entity::flag(QStringView column) const
+{
+    return value(column).toBool();
+}
+
+QString Entity::id(QStringView name) const
+{
+    return m_db.dialect().id(name);
+}
+
+QString Entity::selectList() const
+{
+    QStringList cols;
+    for (const ColumnDecl& c : m_table.columns)
+        cols << id(c.name);
+    return cols.join(QStringLiteral(", "));
+}
+
+QString Entity::equalities(const QStringList& columns) const
+{
+    QStringList parts;
+    for (const QString& c : columns)
+        parts << id(c) + QStringLiteral(" = ?");
+    return parts.join(QStringLiteral(" AND "));
+}
+
+std::optional<QVariantList> Entity::arguments(const QVariantList& args, int expected) const
+{
+    QVariantList values = args;
+    if (values.size() == expected + m_leadingArgs && m_leadingArgs > 0)
+        values = values.mid(m_leadingArgs);
+    if (values.size() != expected) return std::nullopt;
+    for (int i = 0; i < values.size(); ++i) {
+        const ColumnDecl* c = m_table.column(m_table.key[i]);
+        const std::optional<QVariant> v = Dialect::coerce(c->kind, values[i]);
+        if (!v) return std::nullopt;
+        values[i] = *v;
+    }
+    return values;
+}
+
+std::optional<QVariantList> Entity::keyPrefix(const QVariantList& args) const
+{
+    QVariantList values = args;
+    const int most = int(m_table.key.size()) - 1;
+    if (values.size() > most && m_leadingArgs > 0)
+        values = values.mid(std::min<qsizetype>(m_leadingArgs, values.size()));
+    if (values.size() > most) return std::nullopt;
+    return arguments(values, int(values.size()));
+}
+
+QVariantList Entity::companyScope(const QVariantList& prefix) const
+{
+    if (!m_table.companyScoped) return {};
+    if (!prefix.isEmpty()) return {prefix.first()};
+    if (!m_navScope.isEmpty()) return m_navScope;
+    return {int(globals().DadosChamada.Empresa)};
+}
+
+bool Entity::loadFirst(const QString& where, const QVariantList& params, const QString& orderBy)
+{
+    const Dialect& d = m_db.dialect();
+    QString sql = QStringLiteral("SELECT ") + d.top1() + selectList() + QStringLiteral(" FROM ") +
+                  id(m_table.name);
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    if (!orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orderBy;
+    sql += d.limit1();
+    std::optional<QSqlQuery> q = m_db.run(sql, params);
+    if (!q) {
+        m_lastError = m_db.lastError();
+        return false;
+    }
+    m_lastError.clear();
+    if (!q->next()) return false;
+    for (int i = 0; i < m_table.columns.size(); ++i) {
+        m_values[i] = Dialect::fromStored(m_table.columns[i].kind, q->value(i));
+        m_assigned[i] = false;
+    }
+    m_currentKey.clear();
+    for (const QString& k : m_table.key)
+        m_currentKey << m_values[m_table.columnIndex(k)];
+    m_navScope = m_table.companyScoped ? QVariantList{m_currentKey.first()} : QVariantList{};
+    return true;
+}
+
+std::optional<qlonglong> Entity::maxOf(QStringView column, const QString& where,
+                                       const QVariantList& params)
+{
+    QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(id(column), id(m_table.name));
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    std::optional<QSqlQuery> q = m_db.run(sql, params);
+    if (!q) {
+        m_lastError = m_db.lastError();
+        return std::nullopt;
+    }
+    m_lastError.clear();
+    if (!q->next() || q->value(0).isNull()) return std::nullopt;
+    return q->value(0).toLongLong();
+}
+
+bool Entity::Localiza(const QVariantList& key)
+{
+    const std::optional<QVariantList> k = arguments(key, int(m_table.key.size()));
+    if (!k) {
+        m_lastError = QStringLiteral("Chave inválida para %1.").arg(m_table.name);
+        return false;
+    }
+    return loadFirst(equalities(m_table.key), *k, QString());
+}
+
+bool Entity::edge(const QVariantList& scope, bool last)
+{
+    const std::optional<QVariantList> prefix = keyPrefix(scope);
+    if (!prefix) {
+        m_lastError = QStringLiteral("Argumentos inválidos para %1.").arg(m_table.name);
+        return false;
+    }
+    QVariantList filter = *prefix;
+    if (m_table.companyScoped && filter.isEmpty()) filter = companyScope({});
+    QStringList order;
+    for (const QString& k : m_table.key)
+        order << id(k) + (last ? QStringLiteral(" DESC") : QString());
+    return loadFirst(equalities(m_table.key.mid(0, filter.size())), filter,
+                     order.join(QStringLiteral(", ")));
+}
+
+bool Entity::Primeiro(const QVariantList& scope)
+{
+    return edge(scope, false);
+}
+
+bool Entity::Ultimo(const QVariantList& scope)
+{
+    return edge(scope, true);
+}
+
+bool Entity::keyMove(bool forward)
+{
+    if (m_currentKey.isEmpty()) return false;
+    const int first = m_table.companyScoped ? 1 : 0;
+    QStringList where;
+    QVariantList params;
+    if (m_table.companyScoped) {
+        where << id(m_table.key.first()) + QStringLiteral(" = ?");
+        params << m_currentKey.first();
+    }
+    // "a >= x AND (a > x OR (b > y))": a range on the key's index from the
+    // current record on, whatever the number of key parts.
+    const QString strict = forward ? QStringLiteral(" > ?") : QStringLiteral(" < ?");
+    const QString loose = forward ? QStringLiteral(" >= ?") : QStringLiteral(" <= ?");
+    QString condition;
+    const int n = int(m_table.key.size());
+    for (int i = n - 1; i >= first; --i) {
+        const QString k = id(m_table.key[i]);
+        if (i == n - 1)
+            condition = k + strict;
+        else
+            condition = QStringLiteral("%1%2 AND (%1%3 OR (%4))").arg(k, loose, strict, condition);
+    }
+    for (int i = first; i < n; ++i) {
+        params << m_currentKey[i];
+        if (i < n - 1) params << m_currentKey[i];
+    }
+    where << QStringLiteral("(") + condition + QStringLiteral(")");
+    QStringList order;
+    for (const QString& k : m_table.key)
+        order << id(k) + (forward ? QString() : QStringLiteral(" DESC"));
+    return loadFirst(where.join(QStringLiteral(" AND ")), params, order.join(QStringLiteral(", ")));
+}
+
+bool Entity::Anterior()
+{
+    return keyMove(false);
+}
+
+bool Entity::Proximo()
+{
+    return keyMove(true);
+}
+
+bool Entity::ExisteNome(const QVariantList& scope, const QString& name)
+{
+    if (m_table.nameColumn.isEmpty()) {
+        m_lastError = QStringLiteral("A tabela %1 não tem coluna de nome.").arg(m_table.name);
+        return false;
+    }
+    const std::optional<QVariantList> prefix = keyPrefix(scope);
+    if (!prefix) {
+        m_lastError = QStringLiteral("Argumentos inválidos para %1.").arg(m_table.name);
+        return false;
+    }
+    const Dialect& d = m_db.dialect();
+    QStringList cols = m_table.key.mid(0, prefix->size());
+    cols << m_table.nameColumn;
+    QVariantList params = *prefix;
+    params << name;
+    std::optional<QSqlQuery> q = m_db.run(
+        QStringLiteral("SELECT ") + d.top1() + id(m_table.nameColumn) + QStringLiteral(" FROM ") +
+            id(m_table.name) + QStringLiteral(" WHERE ") + equalities(cols) + d.limit1(),
+        params);
+    if (!q) {
+        m_lastError = m_db.lastError();
+        return false;
+    }
+    m_lastError.clear();
+    return q->next();
+}
+
+bool Entity::checkValues()
+{
+    for (int i = 0; i < m_table.columns.size(); ++i) {
+        const ColumnDecl& c = m_table.columns[i];
+        const QVariant& v = m_values[i];
+        if ((c.kind == ColumnKind::Text || c.kind == ColumnKind::Char) && c.length > 0 &&
+            v.toString().size() > c.length) {
+            m_lastError =
+                QStringLiteral("%1 aceita no máximo %2 caracteres.").arg(c.name).arg(c.length);
+            return false;
+        }
+        if (c.kind == ColumnKind::Integer16 && (v.toInt() < -32768 || v.toInt() > 32767)) {
+            m_lastError =
+                QStringLiteral("%1 fora do intervalo de um inteiro: %2").arg(c.name).arg(v.toInt());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Entity::Inclui()
+{
+    if (!checkValues()) return false;
+    QStringList cols, marks;
+    QVariantList params;
+    const Dialect& d = m_db.dialect();
+    for (int i = 0; i < m_table.columns.size(); ++i) {
+        cols << id(m_table.columns[i].name);
+        marks << QStringLiteral("?");
+        params << d.toStored(m_table.columns[i].kind, m_values[i]);
+    }
+    std::optional<QSqlQuery> q =
+        m_db.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(id(m_table.name), cols.join(QStringLiteral(", ")),
+                          marks.join(QStringLiteral(", "))),
+                 params);
+    if (!q) {
+        m_lastError = m_db.lastError();
+        return false;
+    }
+    m_lastError.clear();
+    return q->numRowsAffected() == 1;
+}
+
+bool Entity::Altera(const QVariantList& key)
+{
+    const std::optional<QVariantList> k = arguments(key, int(m_table.key.size()));
+    if (!k) {
+        m_lastError = QStringLiteral("Chave inválida para %1.").arg(m_table.name);
+        return false;
+    }
+    if (!checkValues()) return false;
+    const Dialect& d = m_db.dialect();
+    QStringList sets;
+    QVariantList params;
+    for (int i = 0; i < m_table.columns.size(); ++i) {
+        const ColumnDecl& c = m_table.columns[i];
+        if (m_table.key.contains(c.name) && !m_assigned[i]) continue;
+        sets << id(c.name) + QStringLiteral(" = ?");
+        params << d.toStored(c.kind, m_values[i]);
+    }
+    params << *k;
+    std::optional<QSqlQuery> q = m_db.run(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+            .arg(id(m_table.name), sets.join(QStringLiteral(", ")), equalities(m_table.key)),
+        params);
+    if (!q) {
+        m_lastError = m_db.lastError();
+        return false;
+    }
+    if (q->numRowsAffected() != 1) {
+        m_lastError = QStringLiteral("Registro não encontrado em %1.").arg(m_table.name);
+        return false;
+    }
+    m_lastError.clear();
+    m_currentKey.clear();
+    for (int i = 0; i < m_table.key.size(); ++i) {
+        const int c = m_table.columnIndex(m_table.key[i]);
+        m_currentKey << (m_assigned[c] ? m_values[c] : k->at(i));
+    }
+    m_assigned.fill(false);
+    return true;
+}
+
+bool Entity::Exclui(const QVariantList& key)
+{
+    const std::optional<QVariantList> k = arguments(key, int(m_table.key.size()));
+    if (!k) {
+        m_lastError = QStringLiteral("Chave inválida para %1.").arg(m_table.name);
+        return false;
+    }
+    std::optional<QSqlQuery> q = m_db.run(
+        QStringLiteral("DELETE FROM %1 WHERE %2").arg(id(m_table.name), equalities(m_table.key)),
+        *k);
+    if (!q) {
+        m_lastError = m_db.lastError();
+        return false;
+    }
+    m_lastError.clear();
+    return q->numRowsAffected() == 1;
+}
+
+} // namespace qpx

@@ -1,0 +1,133 @@
+// The demo data: loads on every engine, twice without harm, and holds what a
+// Brazilian station's records hold.
+#include "data/database.h"
+#include "data/demo.h"
+#include "data/entity.h"
+#include "services/documents.h"
+#include "testdb.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace qpx;
+
+namespace {
+
+QMap<QString, int> rowCounts(Database& db)
+{
+    QMap<QString, int> counts;
+    for (const TableDecl& t : schemaTables())
+        counts[t.name] =
+            db.AbreConsulta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(db.dialect().id(t.name)))
+                .field(0)
+                .value.toInt();
+    return counts;
+}
+
+QString digits(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+}
+
+} // namespace
+
+class TestDemo : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void loadsOnceWhateverTheRuns_data() { test::addEngineRows(); }
+    void loadsOnceWhateverTheRuns()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(scratch, engine);
+        Database& db = scratch.db();
+        QString error;
+        QVERIFY2(loadDemoData(db, &error), qPrintable(error));
+        const QMap<QString, int> first = rowCounts(db);
+        for (auto it = first.cbegin(); it != first.cend(); ++it)
+            if (it.key() != QLatin1String("Configuracao_Pesquisa")) // the lookups fill it
+                QVERIFY2(it.value() > 0, qPrintable(it.key()));
+
+        // A user's change survives a second run.
+        QVERIFY(db.Executa(QStringLiteral("UPDATE Bancos SET Nome = ? WHERE Codigo = ?"),
+                           {QStringLiteral("Banco do Brasil"), 1}) == 1);
+        QVERIFY2(loadDemoData(db, &error), qPrintable(error));
+        QCOMPARE(rowCounts(db), first);
+        Entity banco(db, *findTable(u"Bancos"));
+        QVERIFY(banco.Localiza({1}));
+        QCOMPARE(banco.text(u"Nome"), QStringLiteral("Banco do Brasil"));
+        for (int code : {1, 33, 104, 237, 341, 748, 756})
+            QVERIFY2(banco.Localiza({code}), qPrintable(QString::number(code)));
+    }
+
+    void holdsWhatTheRegistersExpect_data() { test::addEngineRows(); }
+    void holdsWhatTheRegistersExpect()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(scratch, engine);
+        Database& db = scratch.db();
+        QString error;
+        QVERIFY2(loadDemoData(db, &error), qPrintable(error));
+        const Dialect& d = db.dialect();
+
+        // CPF and CNPJ numbers with right check digits.
+        int documents = 0;
+        for (const QString& sql :
+             {QStringLiteral("SELECT CPF FROM Cliente"), QStringLiteral("SELECT CGC FROM Cliente"),
+              QStringLiteral("SELECT CGC FROM Fornecedor"),
+              QStringLiteral("SELECT CGC FROM Empresas"),
+              QStringLiteral("SELECT CPF FROM Funcionario")}) {
+            for (Recordset rs = db.AbreConsulta(sql); !rs.eof(); rs.moveNext()) {
+                const QString number = digits(rs.field(0).value.toString());
+                if (number.isEmpty()) continue;
+                ++documents;
+                if (number.size() == 11) {
+                    const DigitosVerificadores dv = DigitosCPF(number);
+                    QCOMPARE(number.right(2),
+                             QStringLiteral("%1%2").arg(dv.primeiro).arg(dv.segundo));
+                } else {
+                    QCOMPARE(number.size(), 14);
+                    const DigitosVerificadores dv = DigitosCNPJ(number);
+                    QCOMPARE(number.right(2),
+                             QStringLiteral("%1%2").arg(dv.primeiro).arg(dv.segundo));
+                }
+            }
+        }
+        QVERIFY(documents >= 10);
+
+        // Fuel codes keep their blank; prices their four decimals.
+        Entity fuel(db, *findTable(u"Combustivel"));
+        QVERIFY(fuel.Localiza({1, QStringLiteral("G ")}));
+        QCOMPARE(fuel.text(u"Nome"), QStringLiteral("Gasolina Comum"));
+        QCOMPARE(fuel.money(u"Preco Medio"), *Money::fromDecimalString(u"5.899"));
+        // The pump register's products: active, group 4.
+        Recordset fuels = db.AbreConsulta(
+            QStringLiteral(
+                "SELECT Codigo, Nome FROM Produto WHERE Inativo = %1 AND %2 = 4 ORDER BY Nome")
+                .arg(d.boolLiteral(false), d.id(u"Codigo do Grupo")));
+        QCOMPARE(fuels.recordCount(), 4);
+        // Every product has its stock row in company 1 (the product lookup joins them).
+        Recordset missing = db.AbreConsulta(
+            QStringLiteral(
+                "SELECT Codigo FROM Produto WHERE NOT EXISTS (SELECT 1 FROM Estoque WHERE "
+                "Estoque.Empresa = 1 AND Estoque.%1 = Produto.Codigo)")
+                .arg(d.id(u"Codigo do Produto2")));
+        QVERIFY(missing.eof());
+        // The tank grid's join finds every tank's fuel.
+        Recordset tanks = db.AbreConsulta(
+            QStringLiteral("SELECT Tanque_Combustivel.%1, Combustivel.Nome FROM "
+                           "Tanque_Combustivel, Combustivel "
+                           "WHERE Tanque_Combustivel.Empresa = 1 AND Combustivel.Empresa = 1 AND "
+                           "Combustivel.Codigo = Tanque_Combustivel.%2")
+                .arg(d.id(u"Numero do Tanque"), d.id(u"Tipo de Combustivel")));
+        QCOMPARE(tanks.recordCount(), 4);
+        // Gauge tables grow with the reading and fill the tank at the top.
+        Entity gauge(db, *findTable(u"Conversao_Medicao_Combustivel"));
+        QVERIFY(gauge.Ultimo());
+        QCOMPARE(gauge.money(u"Medicao tanque 30"), Money::fromInteger(30000));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDemo)
+#include "tst_demo.moc"
