@@ -29,14 +29,17 @@ QPX_BUILD_TYPE=Debug scripts/build.sh build-asan -DQPX_SANITIZE=ON
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j2 --timeout 900)
 
-if [ -f tests/fuzz/CMakeLists.txt ]; then
-    echo "== fuzz targets (short runs)"
-    CC=clang CXX=clang++ QPX_BUILD_TYPE=Debug scripts/build.sh build-fuzz -DQPX_FUZZ=ON -DQPX_BUILD_TESTS=OFF
-    for f in build-fuzz/tests/fuzz/fuzz_*; do
-        [ -x "$f" ] || continue
-        echo "-- $(basename "$f")"
-        "$f" -runs="${QPX_FUZZ_RUNS:-20000}" -max_len=4096 >"$work/$(basename "$f").log" 2>&1 || {
-            tail -40 "$work/$(basename "$f").log"; exit 1; }
-    done
-fi
+echo "== fuzz targets (short runs)"
+targets=$(for f in tests/fuzz/fuzz_*.cpp; do basename "$f" .cpp; done)
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DQPX_FUZZ=ON -DQPX_BUILD_TESTS=OFF >/dev/null
+# shellcheck disable=SC2086
+cmake --build build-fuzz -j"$(nproc)" --target $targets
+for t in $targets; do
+    echo "-- $t"
+    mkdir -p "$work/corpus/$t"
+    build-fuzz/tests/fuzz/$t -runs="${QPX_FUZZ_RUNS:-20000}" -seed=1 -max_len=4096 \
+        "$work/corpus/$t" "tests/fuzz/corpus/$t" >"$work/$t.log" 2>&1 || {
+        tail -40 "$work/$t.log"; exit 1; }
+done
 echo "== all tests passed"

@@ -112,9 +112,7 @@ bool Launcher::carrega()
     if (params.engine != Engine::None) {
         QString motivo;
         if (!m_dados->open(&motivo)) {
-            falhaFatal(QStringLiteral("Não foi possível conectar ao banco de dados (%1):\n%2")
-                            .arg(params.describe(), motivo),
-                        kTituloErro);
+            falhaFatal(motivo, kTituloErro);
             return false;
         }
     }
