@@ -1,0 +1,392 @@
+// bench_cadastro: what opening the bank register costs when its table holds
+// 100,000 banks, as whole processes, beside a bare Qt window and beside the
+// engine's own command-line client running the grid query.
+//
+//   bench_cadastro [--repeticoes N]
+//
+// For SQLite (always) and MariaDB (when QPX_TEST_MARIADB_CNF names a client
+// option file) it builds a station in a temporary QPX_ROOT (qpx.ini, the
+// database, the hand-off file) and starts itself again as the program would
+// run: in "--tela" mode the child runs the real launcher, which reads the
+// settings and the hand-off file and opens the register; the child reports once
+// the register is shown with its grid filled and its last record on screen.
+// "--janela" is the same process start with a bare window. Printed: the median
+// start-to-ready time and peak memory (VmHWM) of each, the raw query's time,
+// and whether the targets hold:
+//   register time   <= bare window time + 1.5 x raw query time
+//   register memory <= bare window memory + 20 MB
+// The exit code is 0 when every target holds, 1 when one does not, 2 on error.
+#include "data/connection.h"
+#include "data/database.h"
+#include "data/schema.h"
+#include "launch/launcher.h"
+#include "services/messages.h"
+#include "ui/grid.h"
+#include "ui/messagebox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+namespace {
+
+constexpr int kRegistros = 100000;
+const char* const kConsulta = "SELECT Codigo, Nome FROM Bancos ORDER BY Nome";
+
+// ------------------------------------------------------------------ children
+
+long picoMemoriaKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& linha : status.readAll().split('\n'))
+        if (linha.startsWith("VmHWM:")) return linha.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Polls until `pronta` holds, paints the window once more (the grid draws its
+// visible rows), reports and leaves.
+int esperaPronta(const std::function<QWidget*()>& pronta)
+{
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget* w = pronta();
+        if (!w) return;
+        vigia.stop();
+        w->repaint();
+        std::printf("pronto %ld\n", picoMemoriaKb());
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
+    vigia.start(1);
+    QTimer::singleShot(60000, [] { QCoreApplication::exit(3); });
+    return QApplication::exec();
+}
+
+bool exposta(QWidget* w)
+{
+    return w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed();
+}
+
+int modoJanela(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QWidget janela;
+    janela.setWindowTitle(QStringLiteral("Janela"));
+    janela.resize(409, 313);
+    janela.show();
+    return esperaPronta([&]() -> QWidget* { return exposta(&janela) ? &janela : nullptr; });
+}
+
+int modoTela(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("qpx_cadastro"));
+    qpx::ui::QtMessageService caixas;
+    qpx::setMessageService(&caixas);
+    int codigo = 0;
+    {
+        qpx::launch::Launcher launcher;
+        if (!launcher.carrega()) return 1;
+        QObject::connect(&launcher, &qpx::launch::Launcher::terminou,
+                         [](int c) { QCoreApplication::exit(c == 0 ? 4 : c); });
+        launcher.inicia();
+        codigo = esperaPronta([&]() -> QWidget* {
+            QWidget* tela = launcher.telaAberta();
+            if (!exposta(tela)) return nullptr;
+            auto* grade = tela->findChild<qpx::ui::GridView*>(QStringLiteral("MSFlexGrid"));
+            auto* codigo = tela->findChild<QLineEdit*>(QStringLiteral("txt_codigo"));
+            auto* novo = tela->findChild<QWidget*>(QStringLiteral("cmd_novo"));
+            // Activated: the last bank shown and the focus on New.
+            const bool pronta = grade && grade->gridModel()->hasRecords() && codigo &&
+                                !codigo->text().isEmpty() && novo && novo->hasFocus();
+            return pronta ? tela : nullptr;
+        });
+    }
+    qpx::setMessageService(nullptr);
+    return codigo;
+}
+
+// ------------------------------------------------------------------ the driver
+
+struct Medida
+{
+    double ms = 0;
+    long kb = 0;
+};
+
+QTextStream& saida()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+[[noreturn]] void falha(const QString& texto)
+{
+    saida() << "bench_cadastro: " << texto << Qt::endl;
+    std::exit(2);
+}
+
+// Starts this program in `modo` and waits for its "pronto" line.
+Medida rodaFilho(const QString& modo, const QString& raiz)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QPX_ROOT"), raiz);
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.qpa.*=false"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer relogio;
+    relogio.start();
+    p.start(QCoreApplication::applicationFilePath(), {modo});
+    QByteArray lido;
+    Medida m;
+    while (true) {
+        if (!p.waitForReadyRead(60000)) {
+            p.kill();
+            p.waitForFinished();
+            falha(QStringLiteral("%1 did not get ready: %2").arg(modo, p.readAllStandardError()));
+        }
+        lido += p.readAllStandardOutput();
+        const qsizetype i = lido.indexOf("pronto ");
+        if (i >= 0 && lido.indexOf('\n', i) > 0) {
+            m.ms = relogio.nsecsElapsed() / 1e6;
+            m.kb = lido.mid(i + 7, lido.indexOf('\n', i) - i - 7).toLong();
+            break;
+        }
+    }
+    p.waitForFinished(30000);
+    return m;
+}
+
+double rodaConsulta(const QString& programa, const QStringList& args)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer relogio;
+    relogio.start();
+    p.start(programa, args);
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        falha(QStringLiteral("%1 failed: %2").arg(programa, p.readAllStandardError()));
+    return relogio.nsecsElapsed() / 1e6;
+}
+
+template <typename T> T mediana(QList<T> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void escreve(const QString& caminho, const QStringList& linhas)
+{
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly)) falha(caminho + QStringLiteral(": ") + f.errorString());
+    f.write(linhas.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+}
+
+// The station of one engine: its QPX_ROOT with qpx.ini, and the database.
+struct Estacao
+{
+    QString motor;
+    QString raiz;
+    QString clienteSql; // the engine's command-line client
+    QStringList argsCliente;
+};
+
+void escreveIni(const QString& raiz, const QStringList& sgbd)
+{
+    escreve(raiz + QStringLiteral("/c/Tolvera.Net/qpx.ini"),
+            QStringList{"[LOCAL]", "Drive=C:", "Diretorio BD=\\PRJ5\\QPX\\DATA\\",
+                        "Nome do Banco de Dados=qpx_data.mdb", "", "[SGBD]"} +
+                sgbd);
+    QDir().mkpath(raiz + QStringLiteral("/c/PRJ5/QPX/DATA"));
+}
+
+void escreveChamada(const QString& raiz)
+{
+    escreve(raiz + QStringLiteral("/c/PRJ5/QPX/qpx_cadastro.ini"),
+            {"[Empresa]", "Empresa=1", "Programa=cadastro_banco"});
+}
+
+void preenche(qpx::Database& db, const QString& insercao)
+{
+    if (!db.run(insercao)) falha(db.lastError());
+}
+
+Estacao estacaoSqlite(const QString& pasta)
+{
+    Estacao e{QStringLiteral("sqlite"), pasta + QStringLiteral("/sqlite"), {}, {}};
+    escreveIni(e.raiz, {"Gerenciador de Banco de Dados=ACCESS"});
+    const QString arquivo = e.raiz + QStringLiteral("/c/PRJ5/QPX/DATA/qpx_data.mdb");
+    QFile(arquivo).open(QIODevice::WriteOnly);
+    qpx::ConnectionParams params;
+    params.engine = qpx::Engine::SQLite;
+    params.sqliteFile = arquivo;
+    qpx::Database db(params);
+    QString erro;
+    if (!db.open(&erro) || !qpx::createSchema(db, &erro)) falha(erro);
+    // Names in an order unrelated to the codes, as real bank names are.
+    preenche(db, QStringLiteral("INSERT INTO Bancos (Codigo, Nome) WITH RECURSIVE n(x) AS "
+                                "(SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
+                                "SELECT x, printf('Banco %06d', (x * 7919) % 100003) FROM n")
+                     .arg(kRegistros));
+    db.close();
+    e.clienteSql = QStringLiteral("sqlite3");
+    e.argsCliente = {arquivo, QLatin1String(kConsulta)};
+    return e;
+}
+
+std::optional<Estacao> estacaoMariaDb(const QString& pasta, QString* banco)
+{
+    const QString cnf = qEnvironmentVariable("QPX_TEST_MARIADB_CNF");
+    if (cnf.isEmpty()) return std::nullopt;
+    QString erro;
+    const std::optional<qpx::ClientOptions> cliente = qpx::readClientOptionFile(cnf, &erro);
+    if (!cliente) falha(erro);
+    qpx::ConnectionParams params;
+    params.engine = qpx::Engine::MariaDB;
+    params.user = cliente->user;
+    params.password = cliente->password;
+    params.socket = cliente->socket;
+    if (!cliente->host.isEmpty()) params.host = cliente->host;
+    if (cliente->port) params.port = cliente->port;
+    params.database = *banco =
+        QStringLiteral("qpx_bench_%1").arg(QCoreApplication::applicationPid());
+    {
+        QSqlDatabase boot = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), "bench-boot");
+        boot.setHostName(params.host);
+        boot.setPort(params.port);
+        boot.setUserName(params.user);
+        boot.setPassword(params.password);
+        if (!params.socket.isEmpty())
+            boot.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + params.socket);
+        if (!boot.open()) falha(boot.lastError().text());
+        QSqlQuery q(boot);
+        if (!q.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(*banco)))
+            falha(q.lastError().text());
+    }
+    qpx::Database db(params);
+    if (!db.open(&erro) || !qpx::createSchema(db, &erro)) falha(erro);
+    // The bank code is 16-bit: 100,000 banks need wider codes. SQLite keeps any
+    // integer; MariaDB's column is widened for this table only.
+    if (!db.run(QStringLiteral("ALTER TABLE Bancos MODIFY Codigo INT NOT NULL")))
+        falha(db.lastError());
+    preenche(db, QStringLiteral("INSERT INTO Bancos (Codigo, Nome) SELECT seq, "
+                                "CONCAT('Banco ', LPAD((seq * 7919) % 100003, 6, '0')) "
+                                "FROM seq_1_to_%1")
+                     .arg(kRegistros));
+    db.close();
+
+    Estacao e{QStringLiteral("mariadb"), pasta + QStringLiteral("/mariadb"), {}, {}};
+    escreveIni(e.raiz,
+               {"Gerenciador de Banco de Dados=MYSQL", QStringLiteral("Banco de Dados=") + *banco,
+                QStringLiteral("Arquivo de Opcoes=") + cnf});
+    e.clienteSql = QStringLiteral("mariadb");
+    e.argsCliente = {QStringLiteral("--defaults-extra-file=") + cnf, QStringLiteral("-D"), *banco,
+                     QStringLiteral("-e"), QLatin1String(kConsulta)};
+    return e;
+}
+
+void apagaBanco(const QString& banco)
+{
+    QSqlDatabase boot = QSqlDatabase::database(QStringLiteral("bench-boot"));
+    if (!boot.isOpen()) return;
+    QSqlQuery q(boot);
+    q.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(banco));
+}
+
+int driver(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    int repeticoes = 5;
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype r = args.indexOf(QStringLiteral("--repeticoes"));
+    if (r > 0 && r + 1 < args.size()) repeticoes = qMax(1, args[r + 1].toInt());
+
+    QTemporaryDir pasta;
+    if (!pasta.isValid()) falha(QStringLiteral("no temporary folder"));
+    saida() << "Building the stations (" << kRegistros << " banks each)..." << Qt::endl;
+    QList<Estacao> estacoes{estacaoSqlite(pasta.path())};
+    QString bancoMaria;
+    if (const auto m = estacaoMariaDb(pasta.path(), &bancoMaria))
+        estacoes << *m;
+    else
+        saida() << "MariaDB: QPX_TEST_MARIADB_CNF is not set, measuring SQLite only." << Qt::endl;
+
+    bool metas = true;
+    saida() << "\nBank register over " << kRegistros << " records, median of " << repeticoes
+            << " runs (start of the process to the register shown, grid filled)\n";
+    saida() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+                   .arg("engine", -8)
+                   .arg("bare ms", 9)
+                   .arg("query ms", 9)
+                   .arg("register", 9)
+                   .arg("limit ms", 9)
+                   .arg("bare MB", 8)
+                   .arg("reg. MB", 8)
+                   .arg("limit MB", 9);
+    for (const Estacao& e : estacoes) {
+        QList<double> nua, consulta, tela;
+        QList<long> memNua, memTela;
+        rodaFilho(QStringLiteral("--janela"), e.raiz); // warms the file cache
+        for (int i = 0; i < repeticoes; ++i) {
+            const Medida j = rodaFilho(QStringLiteral("--janela"), e.raiz);
+            nua << j.ms;
+            memNua << j.kb;
+            consulta << rodaConsulta(e.clienteSql, e.argsCliente);
+            escreveChamada(e.raiz);
+            const Medida t = rodaFilho(QStringLiteral("--tela"), e.raiz);
+            if (QFile::exists(e.raiz + QStringLiteral("/c/PRJ5/QPX/qpx_cadastro.ini")))
+                falha(QStringLiteral("the register did not read the hand-off file"));
+            tela << t.ms;
+            memTela << t.kb;
+        }
+        const double limiteMs = mediana(nua) + 1.5 * mediana(consulta);
+        const double limiteMb = mediana(memNua) / 1024.0 + 20;
+        const bool tempoOk = mediana(tela) <= limiteMs;
+        const bool memOk = mediana(memTela) / 1024.0 <= limiteMb;
+        metas = metas && tempoOk && memOk;
+        saida() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+                       .arg(e.motor, -8)
+                       .arg(mediana(nua), 9, 'f', 1)
+                       .arg(mediana(consulta), 9, 'f', 1)
+                       .arg(mediana(tela), 9, 'f', 1)
+                       .arg(limiteMs, 9, 'f', 1)
+                       .arg(mediana(memNua) / 1024.0, 8, 'f', 1)
+                       .arg(mediana(memTela) / 1024.0, 8, 'f', 1)
+                       .arg(limiteMb, 9, 'f', 1);
+        saida() << "         time target " << (tempoOk ? "met" : "NOT met") << ", memory target "
+                << (memOk ? "met" : "NOT met") << Qt::endl;
+    }
+    if (!bancoMaria.isEmpty()) apagaBanco(bancoMaria);
+    saida() << (metas ? "All targets met." : "Some target NOT met.") << Qt::endl;
+    return metas ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QByteArray modo = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (modo == "--tela") return modoTela(argc, argv);
+    if (modo == "--janela") return modoJanela(argc, argv);
+    return driver(argc, argv);
+}
