@@ -21,11 +21,11 @@ export QPX_TEST_MARIADB_CNF QPX_REQUIRE_MARIADB=1
 export QT_QPA_PLATFORM=offscreen
 
 echo "== build and tests (SQLite and MariaDB)"
-scripts/build.sh build-ci
+QPX_BUILD_TYPE=${QPX_BUILD_TYPE:-Debug} scripts/build.sh build-ci
 (cd build-ci && ctest --output-on-failure -j2 --timeout 600)
 
 echo "== AddressSanitizer and UBSan build"
-QPX_BUILD_TYPE=Debug scripts/build.sh build-asan -DQPX_SANITIZE=ON
+QPX_BUILD_TYPE=Debug scripts/build.sh build-asan -DQPX_SANITIZE=ON -DQPX_BUILD_BENCH=OFF
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j2 --timeout 900)
 
