@@ -1,5 +1,6 @@
 #include "screens/registry.h"
 
+#include "screens/forecourt/cadastro_bomba.h"
 #include "screens/framework/simples.h"
 
 #include <QHash>
@@ -24,6 +25,7 @@ Fabrica fabricaDe(const QString& programa)
     static const QHash<QString, Fabrica> fabricas = {
         // Each family of registers adds its screens here.
         {QStringLiteral("cadastro_banco"), simples("cadastro_banco")},
+        {QStringLiteral("cadastro_bomba"), [] { return new CadastroBomba; }},
         {QStringLiteral("cadastro_grau_dependencia"), simples("cadastro_grau_dependencia")},
         {QStringLiteral("cadastro_grupo"), simples("cadastro_grupo")},
         {QStringLiteral("cadastro_historico"), simples("cadastro_historico")},

@@ -152,7 +152,7 @@ class Cadastro : public QWidget
     void novo();
     void alterar();
     void excluir();
-    void confirma();
+    virtual void confirma();
     void cancela();
     void sai();
     void primeiro();

@@ -1,0 +1,83 @@
+#pragma once
+// The pump-nozzle register: one record per nozzle of company 1 (number, fuel,
+// pump serial number, cost and sale prices, tank, island, price type and the
+// product its sales are booked under). It is the one register that talks to
+// the forecourt automation, and it owns the link for its whole life:
+//
+//   load        the communicator is asked to pause and then to close, so that
+//               the serial port is free; company 1 and the automation switch on
+//   activation  the port is opened (every activation, also a return from a box)
+//   mode 2      entering the sale price asks the pump for the nozzle's price,
+//               which replaces the field's text one timer tick later
+//   Ok, mode 2  a changed sale price may be sent to the pump (asked first)
+//   unload      the port is closed and the communicator started again
+#include "screens/framework/cadastro.h"
+#include "services/money.h"
+
+#include <memory>
+#include <optional>
+
+class QKeyEvent;
+
+namespace qpx {
+class AutomacaoLink;
+}
+
+namespace qpx::ui {
+class DataCombo;
+class DropDownList;
+} // namespace qpx::ui
+
+namespace qpx::screens {
+
+class CadastroBomba : public Cadastro
+{
+    Q_OBJECT
+  public:
+    explicit CadastroBomba(QWidget* parent = nullptr);
+    ~CadastroBomba() override;
+
+    // The screen's automation link; its waits and clock may be set before the
+    // screen is first shown (the load step runs the communicator exchange).
+    AutomacaoLink& automacao() { return *m_link; }
+    // The sale price that Ok compares with: the one of the record last shown
+    // or last stored.
+    Money precoVendaSalvo() const { return m_precoSalvo; }
+
+    void confirma() override;
+
+  protected:
+    void Carrega() override;
+    void Ativacao() override;
+    void LimpaCampos() override;
+    void MostraRegistro() override;
+    void AtribuiCampos() override;
+    void PreparaInclusao() override;
+    bool ValidaCampos() override;
+    void EncerraCadastro() override;
+
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* obj, QEvent* e) override;
+
+  private:
+    void montaListas();
+    void carregaListas();
+    bool moveComEnter(QObject* obj, QKeyEvent* e);
+    void entradaPrecoVenda();
+    void reformataPreco(QObject* campo);
+    void precoLido(const QString& texto);
+    std::optional<QString> converteBico(int bico);
+    bool automacaoLigada() const;
+
+    std::unique_ptr<AutomacaoLink> m_link;
+    std::unique_ptr<Entity> m_conversao; // nozzle-conversion table, created on first use
+    Money m_precoSalvo;
+    bool m_ativandoAgora = false;
+
+    ui::DataCombo* m_combustivel = nullptr;
+    ui::DataCombo* m_produto = nullptr;
+    ui::DropDownList* m_tipoPreco = nullptr;
+    QList<QWidget*> m_ordem; // the fields in the order Enter moves through them
+};
+
+} // namespace qpx::screens

@@ -1,0 +1,588 @@
+// The pump-nozzle register as a station meets it, on SQLite and on MariaDB:
+// a simulated pump controller on a real pseudo-terminal behind the serial port
+// and a simulated automation communicator in the private machine's folders.
+// The register's own paths (lists, proposal, validation, store, alter, delete),
+// the price read when entering the sale price while altering, the price sent
+// on Ok, and the register without a port.
+#include "../automation/ambiente.h"
+#include "tst_register_fixture.h"
+
+#include "automation/automacaolink.h"
+#include "automation/simuladorbomba.h"
+#include "automation/simuladorcomunicador.h"
+#include "screens/forecourt/cadastro_bomba.h"
+#include "ui/units.h"
+
+#include <QComboBox>
+
+using namespace regtest;
+using namespace std::chrono_literals;
+using qpx::Money;
+using qpx::MsgAnswer;
+using qpx::MsgIcon;
+using qpx::automacao::MotorBomba;
+using qpx::automacao::SimuladorBomba;
+using qpx::automacao::SimuladorComunicador;
+using Evento = MotorBomba::Evento;
+
+namespace {
+
+Money preco(const char* texto)
+{
+    return *Money::fromDecimalString(QString::fromLatin1(texto));
+}
+
+QVariantMap bico(int empresa, int codigo, const char* venda)
+{
+    return {{"Empresa", empresa},
+            {"Codigo", codigo},
+            {"Tipo de Combustivel", "G "},
+            {"Preco de Custo", QVariant::fromValue(preco("5.412"))},
+            {"Preco de Venda", QVariant::fromValue(preco(venda))},
+            {"Numero do Tanque", "1"},
+            {"Numero da Ilha", 1},
+            {"Tipo de Preco", "V"},
+            {"Codigo do Produto", 1},
+            {"Numero de Serie", "BX1020A01"}};
+}
+
+// Fuels and products of the station, with rows the lists must leave out; one
+// nozzle of company 1 (number 9, sold at 5,899) and one of company 7.
+bool semeia(Ambiente& amb)
+{
+    const QList<QPair<QString, QVariantMap>> linhas = {
+        {"Combustivel", {{"Empresa", 1}, {"Codigo", "G "}, {"Nome", "Gasolina Comum"}}},
+        {"Combustivel", {{"Empresa", 1}, {"Codigo", "A "}, {"Nome", "Etanol Hidratado"}}},
+        {"Combustivel", {{"Empresa", 7}, {"Codigo", "D "}, {"Nome", "Diesel S10"}}},
+        {"Produto", {{"Codigo", 1}, {"Nome", "Gasolina Comum"}, {"Codigo do Grupo", 4}}},
+        {"Produto", {{"Codigo", 2}, {"Nome", "Etanol Hidratado"}, {"Codigo do Grupo", 4}}},
+        {"Produto", {{"Codigo", 3}, {"Nome", "Óleo 20W50"}, {"Codigo do Grupo", 2}}},
+        {"Produto",
+         {{"Codigo", 4}, {"Nome", "Querosene"}, {"Codigo do Grupo", 4}, {"Inativo", true}}},
+        {"Bomba", bico(1, 9, "5.899")},
+        {"Bomba", bico(7, 30, "6.5")},
+    };
+    for (const auto& [tabela, valores] : linhas)
+        if (!amb.grava(tabela, valores)) return false;
+    return true;
+}
+
+// One station: its machine (QPX_ROOT, the daily log's clock), the database as
+// the hand-off of company 7 leaves it, the communicator answering in its
+// folders, and the pump controller on port 5 (or a port 5 that cannot open).
+struct Posto
+{
+    qpx::test::Ambiente maquina;
+    Ambiente amb;
+    SimuladorBomba bomba;
+    SimuladorComunicador comunicador{qpx::winpath::map(QStringLiteral("\\\\ESTACAO\\Automacao\\")),
+                                     qpx::winpath::map(QStringLiteral("C:\\Automacao\\"))};
+    QList<Evento> quadros;
+    QStringList comandos;
+    QString erro;
+
+    explicit Posto(qpx::test::ScratchDatabase& db) : amb(db, 7)
+    {
+        qpx::test::Ambiente::escreve(QStringLiteral("c:\\Tolvera.Net\\qpx.ini"),
+                                     "[CUPOM FISCAL]\r\nPorta da Automacao=5\r\n");
+        qpx::test::Ambiente::escreve(QStringLiteral("C:\\Tolvera\\AutoTolvera\\AutoTolvera.INI"),
+                                     "[LOCALIZACAO]\r\nComputador com automacao=ESTACAO\r\n");
+        QDir().mkpath(comunicador.pastaPedidos());
+        QDir().mkpath(comunicador.pastaRespostas());
+        QObject::connect(&comunicador, &SimuladorComunicador::pedidoTratado,
+                         [this](const SimuladorComunicador::Pedido& p) { comandos << p.comando; });
+        comunicador.inicia(5);
+        QObject::connect(&bomba, &SimuladorBomba::evento,
+                         [this](const Evento& e) { quadros << e; });
+    }
+    ~Posto() { qunsetenv("QPX_COM5"); }
+
+    bool prepara(bool comPorta = true)
+    {
+        if (!semeia(amb)) {
+            erro = amb.erro;
+            return false;
+        }
+        if (!comPorta) {
+            qputenv("QPX_COM5", (maquina.raiz() + "/sem-porta").toLocal8Bit());
+            return true;
+        }
+        if (!bomba.abre()) {
+            erro = bomba.erro();
+            return false;
+        }
+        qputenv("QPX_COM5", bomba.dispositivo().toLocal8Bit());
+        return true;
+    }
+
+    // The register as the launcher opens it, with the communicator's wait cut
+    // from 7 s to what the simulator needs.
+    bool abre(Tela& t)
+    {
+        auto* tela = qobject_cast<qpx::screens::CadastroBomba*>(t.w.get());
+        if (!tela) return false;
+        qpx::AutomacaoLink& link = tela->automacao();
+        link.setRelogio([] { return qpx::test::kMomento; });
+        link.setNomeHost([] { return QStringLiteral("CAIXA01"); });
+        link.setEsperaResposta(1500ms, 5ms);
+        return t.abre();
+    }
+
+    // The stored nozzle, read back through its entity object.
+    std::unique_ptr<qpx::Entity> gravado(int codigo)
+    {
+        auto e = qpx::makeEntity(amb.banco.db(), u"Bomba");
+        return e->Localiza({1, codigo}) ? std::move(e) : nullptr;
+    }
+};
+
+QStringList itens(const QComboBox* lista)
+{
+    QStringList out;
+    for (int i = 0; i < lista->count(); ++i)
+        out << lista->itemText(i);
+    return out;
+}
+
+QString escolhido(const Tela& t, const char* lista)
+{
+    return t.w->findChild<QComboBox*>(QLatin1String(lista))->currentText();
+}
+
+// The price-type list opens when it gets the focus; the choice is made in its
+// popup, which has the keyboard while it is open.
+void escolheTipoPreco(int item)
+{
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QWindow* popup = QApplication::activePopupWidget()->windowHandle();
+    QTest::keyClick(popup, item == 0 ? Qt::Key_Home : Qt::Key_End);
+    QTest::keyClick(popup, Qt::Key_Return);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+}
+
+// The field that has the focus in the register's window, also while the
+// price-type list shows its popup.
+QString foco(const Tela& t)
+{
+    QWidget* f = t.w->focusWidget();
+    return f ? f->objectName() : QString();
+}
+
+qpx::screens::CadastroBomba* tela(const Tela& t)
+{
+    return qobject_cast<qpx::screens::CadastroBomba*>(t.w.get());
+}
+
+} // namespace
+
+#define PREPARA(posto, ...) QVERIFY2((posto).prepara(__VA_ARGS__), qPrintable((posto).erro))
+#define ABRE_BOMBA(posto, tela) QVERIFY2((posto).abre(tela), "the register screen did not open")
+
+class TstBomba : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    // New, validation, Enter order, store, alter, delete; company 1 whatever
+    // the hand-off said; nothing goes to the pump outside a price change.
+    void cadastro_data() { qpx::test::addEngineRows(); }
+    void cadastro()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Posto p(db);
+        PREPARA(p);
+        Tela t(QStringLiteral("cadastro_bomba"));
+        ABRE_BOMBA(p, t);
+
+        QCOMPARE(t.w->objectName(), QStringLiteral("cadastro_bomba"));
+        QCOMPARE(t.w->windowTitle(), QStringLiteral("Cadastro de Bicos de Bombas de Combustíveis"));
+        QCOMPARE(t.w->size(),
+                 QSize(qpx::ui::twipsToPixels(6135), qpx::ui::twipsToPixels(4695, Qt::Vertical)));
+        QVERIFY(!t.grade());
+        QVERIFY2(p.amb.caixas.shown.isEmpty(), qPrintable(p.amb.caixas.lastText()));
+        QCOMPARE(p.comandos, (QStringList{"AUTOMACAO PAUSA", "AUTOMACAO FECHA"}));
+        QVERIFY(tela(t)->automacao().portaAberta());
+        QCOMPARE(qpx::globals().DadosChamada.Empresa, qint16(1));
+        QVERIFY(qpx::globals().DadosChamada.Automacao);
+
+        // The lists: company 1's fuels, the active products of group 4.
+        QCOMPARE(itens(t.w->findChild<QComboBox*>("dtcbo_combustivel")),
+                 (QStringList{"Etanol Hidratado", "Gasolina Comum"}));
+        QCOMPARE(itens(t.w->findChild<QComboBox*>("dtcbo_produto")),
+                 (QStringList{"Etanol Hidratado", "Gasolina Comum"}));
+        QCOMPARE(itens(t.w->findChild<QComboBox*>("cbo_tipo_preco")),
+                 (QStringList{"À Vista", "À Prazo"}));
+
+        // Activation shows company 1's last nozzle.
+        QCOMPARE(t.habilitados(), kNavegando);
+        QCOMPARE(t.texto("txt_codigo"), QStringLiteral("9"));
+        QCOMPARE(escolhido(t, "dtcbo_combustivel"), QStringLiteral("Gasolina Comum"));
+        QCOMPARE(t.texto("txtNumeroSerie"), QStringLiteral("BX1020A01"));
+        QCOMPARE(t.texto("msk_custo"), QStringLiteral("5,4120"));
+        QCOMPARE(t.texto("msk_venda"), QStringLiteral("5,8990"));
+        QCOMPARE(t.texto("txt_tanque"), QStringLiteral("1"));
+        QCOMPARE(t.texto("txt_numero_ilha"), QStringLiteral("1"));
+        QCOMPARE(escolhido(t, "cbo_tipo_preco"), QStringLiteral("À Vista"));
+        QCOMPARE(escolhido(t, "dtcbo_produto"), QStringLiteral("Gasolina Comum"));
+        QVERIFY(!t.filho("frm_dados")->isEnabled());
+
+        // New: everything cleared, the next number without leading zeros, the
+        // focus on the fuel.
+        t.tecla(Qt::Key_F2);
+        QCOMPARE(t.habilitados(), kEditando);
+        QCOMPARE(t.texto("txt_codigo"), QStringLiteral("10"));
+        QCOMPARE(foco(t), QStringLiteral("dtcbo_combustivel"));
+        QCOMPARE(t.texto("msk_venda"), QString());
+        QCOMPARE(escolhido(t, "dtcbo_produto"), QString());
+        QCOMPARE(escolhido(t, "cbo_tipo_preco"), QString());
+
+        // A number in use is refused on leaving the field.
+        t.tecla(Qt::Key_Backtab);
+        QCOMPARE(foco(t), QStringLiteral("txt_codigo"));
+        t.digita(QStringLiteral("9"));
+        t.tecla(Qt::Key_Return);
+        QCOMPARE(p.amb.caixas.lastText(),
+                 QStringLiteral("Já existe bico de combustível cadastrado com este código.\n\n"
+                                "Mude o código informado."));
+        QCOMPARE(p.amb.caixas.lastTitle(), QStringLiteral("Duplicidade de Registro!"));
+        QCOMPARE(foco(t), QStringLiteral("txt_codigo"));
+        t.tecla(Qt::Key_Backspace);
+        QCOMPARE(t.texto("txt_codigo"), QString());
+
+        // Ok names the first field that fails, in the register's order.
+        struct Passo
+        {
+            QString mensagem;
+            QString foco;
+            std::function<void()> preenche;
+        };
+        const QList<Passo> passos = {
+            {"Informe o codigo do Bico.", "txt_codigo", [&] { t.digita("10"); }},
+            {"Escolha o Combustível.", "dtcbo_combustivel", [&] { t.digita("G"); }},
+            {"Informe o número de série da bomba.", "txtNumeroSerie", [&] { t.digita("SN-77"); }},
+            {"Informe o Preço de Custo.", "msk_custo",
+             [&] {
+                 t.digita("4.5");
+                 QCOMPARE(t.texto("msk_custo"), QStringLiteral("4,5"));
+             }},
+            {"Informe o Preço de Venda.", "msk_venda",
+             [&] {
+                 QCOMPARE(t.texto("msk_custo"), QStringLiteral("4,5000")); // left: reformatted
+                 t.digita("5,999");
+             }},
+            {"Informe o Número do Tanque.", "txt_tanque", [&] { t.digita("0"); }},
+            {"O número da ilha deve ser maior que 0.", "txt_numero_ilha", [&] { t.digita("0"); }},
+            {"O número da ilha deve ser maior que 0.", "txt_numero_ilha",
+             [&] {
+                 t.tecla(Qt::Key_Backspace);
+                 t.digita("2");
+             }},
+            {"Escolha um tipo de preço.", "cbo_tipo_preco", [&] { escolheTipoPreco(1); }},
+            {"Escolha um produto.", "dtcbo_produto", [&] { t.digita("E"); }},
+        };
+        for (const Passo& passo : passos) {
+            p.amb.caixas.clear();
+            t.tecla(Qt::Key_F11);
+            QCOMPARE(p.amb.caixas.lastText(), passo.mensagem);
+            QCOMPARE(p.amb.caixas.lastTitle(), QStringLiteral("Atenção!"));
+            QCOMPARE(p.amb.caixas.shown.last().icon, MsgIcon::Information);
+            QCOMPARE(foco(t), passo.foco);
+            QCOMPARE(t.modo(), 1);
+            passo.preenche();
+        }
+        p.amb.caixas.clear();
+        t.tecla(Qt::Key_F11);
+        QVERIFY2(p.amb.caixas.shown.isEmpty(), qPrintable(p.amb.caixas.lastText()));
+        QCOMPARE(t.modo(), 0);
+        QCOMPARE(foco(t), QStringLiteral("cmd_novo"));
+        {
+            auto e = p.gravado(10);
+            QVERIFY(e);
+            QCOMPARE(e->text(u"Tipo de Combustivel").trimmed(), QStringLiteral("G"));
+            QCOMPARE(e->text(u"Numero de Serie"), QStringLiteral("SN-77"));
+            QCOMPARE(e->money(u"Preco de Custo"), preco("4.5"));
+            QCOMPARE(e->money(u"Preco de Venda"), preco("5.999"));
+            QCOMPARE(e->text(u"Numero do Tanque"), QStringLiteral("0"));
+            QCOMPARE(e->integer(u"Numero da Ilha"), 2);
+            QCOMPARE(e->text(u"Tipo de Preco"), QStringLiteral("P"));
+            QCOMPARE(e->integer(u"Codigo do Produto"), 2);
+        }
+        QCOMPARE(t.texto("txt_codigo"), QStringLiteral("10"));
+        QCOMPARE(t.texto("msk_venda"), QStringLiteral("5,9990"));
+        QCOMPARE(tela(t)->precoVendaSalvo(), preco("5.999"));
+
+        // Enter walks the fields in order and ends on Ok; in a new record the
+        // sale price reads nothing from the pump.
+        t.tecla(Qt::Key_F2);
+        const QStringList ordem = {"txtNumeroSerie", "msk_custo",       "msk_venda",
+                                   "txt_tanque",     "txt_numero_ilha", "cbo_tipo_preco"};
+        for (const QString& campo : ordem) {
+            t.tecla(Qt::Key_Return);
+            QCOMPARE(foco(t), campo);
+        }
+        escolheTipoPreco(0);
+        t.tecla(Qt::Key_Return);
+        QCOMPARE(foco(t), QStringLiteral("dtcbo_produto"));
+        t.tecla(Qt::Key_Return);
+        QCOMPARE(foco(t), QStringLiteral("cmd_ok"));
+        t.tecla(Qt::Key_F12);
+        QCOMPARE(t.texto("txt_codigo"), QStringLiteral("10"));
+        QCOMPARE(foco(t), QStringLiteral("cmd_alterar"));
+
+        // Alter: the number stays, the focus starts at the cost; the sale price
+        // not changed, nothing is asked.
+        t.tecla(Qt::Key_F3);
+        QCOMPARE(foco(t), QStringLiteral("msk_custo"));
+        QVERIFY(!t.txt("txt_codigo")->isEnabled());
+        t.digita(QStringLiteral("4,75"));
+        t.tecla(Qt::Key_F11);
+        QVERIFY2(p.amb.caixas.shown.isEmpty(), qPrintable(p.amb.caixas.lastText()));
+        QCOMPARE(p.gravado(10)->money(u"Preco de Custo"), preco("4.75"));
+        QCOMPARE(t.texto("msk_custo"), QStringLiteral("4,7500"));
+        QVERIFY(p.quadros.isEmpty());
+
+        // Delete: asked under its own title; No keeps, Yes removes and shows the
+        // last nozzle left; with none left only New and Leave remain.
+        t.tecla(Qt::Key_F4);
+        QCOMPARE(p.amb.caixas.lastText(), QStringLiteral("Deseja excluir este registro?"));
+        QCOMPARE(p.amb.caixas.lastTitle(), QStringLiteral("Exclusão de Registro!"));
+        QVERIFY(p.gravado(10));
+        for (const char* restante : {"9", ""}) {
+            p.amb.caixas.answer(MsgAnswer::Yes);
+            t.tecla(Qt::Key_F4);
+            QCOMPARE(t.texto("txt_codigo"), QString::fromLatin1(restante));
+        }
+        QCOMPARE(t.habilitados(), kTabelaVazia);
+        QVERIFY(!p.gravado(9));
+        QCOMPARE(p.amb.conta("SELECT COUNT(*) FROM Bomba WHERE Empresa = 7"), 1);
+        t.tecla(Qt::Key_F2);
+        QCOMPARE(t.texto("txt_codigo"), QStringLiteral("1"));
+        QVERIFY(p.quadros.isEmpty());
+    }
+
+    // Entering the sale price while altering reads the pump's price into the
+    // field; Ok asks to send a changed price, and stores it whatever the answer.
+    void precoPelaAutomacao_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("convertido"); // the controller's nozzle; empty: not mapped
+        QTest::addColumn<QString>("precoBomba");
+        QTest::addColumn<bool>("sim");
+        QTest::addColumn<QByteArray>("leitura");
+        QTest::addColumn<QByteArray>("precoNovo"); // empty: no set-price frame
+        for (const QString& e : qpx::test::engines()) {
+            QTest::addRow("%s: preço mudado, Sim", qPrintable(e))
+                << e << ""
+                << "6.19" << true << QByteArray("(&T09U38)") << QByteArray("(&U0910619015)");
+            QTest::addRow("%s: bico convertido, Sim", qPrintable(e))
+                << e << "03"
+                << "6.19" << true << QByteArray("(&T03U32)") << QByteArray("(&U031061900F)");
+            QTest::addRow("%s: preço mudado, Não", qPrintable(e))
+                << e << ""
+                << "6.19" << false << QByteArray("(&T09U38)") << QByteArray();
+            QTest::addRow("%s: preço igual", qPrintable(e))
+                << e << ""
+                << "5.899" << true << QByteArray("(&T09U38)") << QByteArray();
+        }
+    }
+    void precoPelaAutomacao()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, convertido);
+        QFETCH(QString, precoBomba);
+        QFETCH(bool, sim);
+        QFETCH(QByteArray, leitura);
+        QFETCH(QByteArray, precoNovo);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Posto p(db);
+        PREPARA(p);
+        if (!convertido.isEmpty())
+            QVERIFY(p.amb.grava("Conversao_Bico", {{"Bico", 9}, {"Bico Automacao", convertido}}));
+        const QString bicoBomba = convertido.isEmpty() ? QStringLiteral("09") : convertido;
+        const Money novo = *Money::fromDecimalString(precoBomba);
+        p.bomba.motor().definePreco(bicoBomba, novo);
+        Tela t(QStringLiteral("cadastro_bomba"));
+        ABRE_BOMBA(p, t);
+
+        t.tecla(Qt::Key_F3);
+        t.tecla(Qt::Key_Return);
+        QCOMPARE(foco(t), QStringLiteral("msk_venda"));
+        QTRY_COMPARE(p.quadros.size(), 1);
+        QCOMPARE(p.quadros[0].tipo, Evento::Tipo::LeituraPreco);
+        QCOMPARE(p.quadros[0].quadro, leitura);
+        // Half a second later the pump's price replaces the text; leaving the
+        // field gives it four decimals.
+        const QString lido = QString(precoBomba).replace('.', ',').leftJustified(5, u'0');
+        QTRY_COMPARE_WITH_TIMEOUT(t.texto("msk_venda"), lido, 3000);
+        t.tecla(Qt::Key_Return);
+        QCOMPARE(t.texto("msk_venda"), lido + "0");
+
+        p.amb.caixas.answer(sim ? MsgAnswer::Yes : MsgAnswer::No);
+        p.amb.caixas.clear();
+        qpx::test::Ambiente::apagaLog();
+        t.tecla(Qt::Key_F11);
+
+        const bool mudou = novo != preco("5.899");
+        QStringList esperadas;
+        if (mudou) esperadas << "Deseja mudar o preço pela automação?";
+        if (!precoNovo.isEmpty()) esperadas << "Comando Enviado";
+        QStringList mostradas;
+        for (const auto& m : p.amb.caixas.shown)
+            mostradas << m.text;
+        QCOMPARE(mostradas, esperadas);
+        if (mudou) {
+            const auto& pergunta = p.amb.caixas.shown.first();
+            QCOMPARE(pergunta.title, QStringLiteral("Alteração de Preço!"));
+            QCOMPARE(pergunta.icon, MsgIcon::Question);
+            QCOMPARE(pergunta.buttons, qpx::MsgButtons::YesNo);
+        }
+
+        const QStringList log = qpx::test::Ambiente::linhasDoLog();
+        if (precoNovo.isEmpty()) {
+            QTest::qWait(200);
+            QCOMPARE(p.quadros.size(), 1);
+            QVERIFY2(log.isEmpty(), qPrintable(log.join('\n')));
+        } else {
+            QTRY_COMPARE(p.quadros.size(), 2);
+            QCOMPARE(p.quadros[1].tipo, Evento::Tipo::PrecoNovo);
+            QCOMPARE(p.quadros[1].quadro, precoNovo);
+            QCOMPARE(p.bomba.motor().preco(bicoBomba), novo);
+            // The change is logged before the frame goes out.
+            QCOMPARE(log.first(), "14:30:15 - Alteração de Preço pela Automação: Bico=9 "
+                                  "Preço Anterior=5,899 Preço Novo=" +
+                                      lido + "0");
+            QCOMPARE(log.last(), "14:30:15 - AutomacaoEnviaComandoPrecoNovo: String=" +
+                                     QString::fromLatin1(precoNovo));
+        }
+
+        // The register keeps the price in every case.
+        QCOMPARE(t.modo(), 0);
+        QCOMPARE(p.gravado(9)->money(u"Preco de Venda"), novo);
+        QCOMPARE(tela(t)->precoVendaSalvo(), novo);
+        QCOMPARE(t.texto("msk_venda"), lido + "0");
+    }
+
+    // A reply that comes after the alteration ended leaves the shown record as stored.
+    void leituraDepoisDoCancelamento_data() { qpx::test::addEngineRows(); }
+    void leituraDepoisDoCancelamento()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Posto p(db);
+        PREPARA(p);
+        p.bomba.motor().definePreco(QStringLiteral("09"), preco("6.19"));
+        Tela t(QStringLiteral("cadastro_bomba"));
+        ABRE_BOMBA(p, t);
+
+        t.tecla(Qt::Key_F3);
+        t.tecla(Qt::Key_Return);
+        t.tecla(Qt::Key_F12);
+        QTRY_COMPARE(p.quadros.size(), 1);
+        QTest::qWait(800); // past the tick that reads the reply
+        QCOMPARE(t.modo(), 0);
+        QCOMPARE(t.texto("msk_venda"), QStringLiteral("5,8990"));
+        QCOMPARE(tela(t)->precoVendaSalvo(), preco("5.899"));
+    }
+
+    // Without the serial port the register still keeps its nozzles: the port's
+    // failure is told once, entering the sale price reads nothing, and a price
+    // the user wants sent is reported as not sent while the record is stored.
+    void semPorta_data() { qpx::test::addEngineRows(); }
+    void semPorta()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Posto p(db);
+        PREPARA(p, false);
+        Tela t(QStringLiteral("cadastro_bomba"));
+        ABRE_BOMBA(p, t);
+
+        QCOMPARE(p.amb.caixas.shown.size(), 1);
+        QCOMPARE(p.amb.caixas.shown[0].icon, MsgIcon::Exclamation);
+        QCOMPARE(p.amb.caixas.lastTitle(), QStringLiteral("Erro na Automação de Bomba!"));
+        QVERIFY(p.amb.caixas.lastText().contains(QStringLiteral("COM5")));
+        QCOMPARE(t.habilitados(), kNavegando);
+
+        p.amb.caixas.clear();
+        t.tecla(Qt::Key_F3);
+        t.tecla(Qt::Key_Return);
+        QCOMPARE(foco(t), QStringLiteral("msk_venda"));
+        t.digita(QStringLiteral("6,19"));
+        QTest::qWait(700);
+        QVERIFY(p.amb.caixas.shown.isEmpty());
+        QCOMPARE(t.texto("msk_venda"), QStringLiteral("6,19"));
+
+        p.amb.caixas.answer(MsgAnswer::Yes);
+        t.tecla(Qt::Key_F11);
+        QCOMPARE(p.amb.caixas.shown.size(), 2);
+        QCOMPARE(p.amb.caixas.shown[0].text,
+                 QStringLiteral("Deseja mudar o preço pela automação?"));
+        QCOMPARE(p.amb.caixas.shown[1].icon, MsgIcon::Exclamation);
+        QVERIFY(p.amb.caixas.shown[1].text.contains(QStringLiteral("não foi enviado")));
+        QCOMPARE(t.modo(), 0);
+        QCOMPARE(p.gravado(9)->money(u"Preco de Venda"), preco("6.19"));
+
+        // New records too.
+        p.amb.caixas.clear();
+        t.tecla(Qt::Key_F2);
+        t.digita(QStringLiteral("E"));
+        for (const char* valor : {"SN-1", "3", "3,5", "2", "3"}) {
+            t.tecla(Qt::Key_Return);
+            t.digita(QLatin1String(valor));
+        }
+        t.tecla(Qt::Key_Return);
+        escolheTipoPreco(0);
+        t.tecla(Qt::Key_Return);
+        t.digita(QStringLiteral("E"));
+        t.tecla(Qt::Key_F11);
+        QVERIFY2(p.amb.caixas.shown.isEmpty(), qPrintable(p.amb.caixas.lastText()));
+        QVERIFY(p.gravado(10));
+    }
+
+    // Load asks the communicator to pause and, only when it said OK, to close;
+    // leaving closes the port and starts the communicator again.
+    void cargaEEncerramento_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("resposta");
+        QTest::addColumn<QStringList>("comandos");
+        for (const QString& e : qpx::test::engines()) {
+            QTest::addRow("%s: OK", qPrintable(e))
+                << e << "" << QStringList{"AUTOMACAO PAUSA", "AUTOMACAO FECHA"};
+            QTest::addRow("%s: recusa", qPrintable(e))
+                << e << "ERRO" << QStringList{"AUTOMACAO PAUSA"};
+        }
+    }
+    void cargaEEncerramento()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, resposta);
+        QFETCH(QStringList, comandos);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Posto p(db);
+        PREPARA(p);
+        p.comunicador.setResposta(resposta);
+        const QString programa = QStringLiteral("C:\\Tolvera\\AutoTolvera\\AutoTolvera.exe");
+        const QString marca = p.maquina.raiz() + "/iniciado";
+        qpx::test::Ambiente::escreve(programa,
+                                     "#!/bin/sh\necho ok > '" + marca.toLocal8Bit() + "'\n");
+        QFile::setPermissions(qpx::winpath::map(programa),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Tela t(QStringLiteral("cadastro_bomba"));
+        ABRE_BOMBA(p, t);
+
+        QCOMPARE(p.comandos, comandos);
+        QVERIFY(tela(t)->automacao().portaAberta());
+        QVERIFY(!QFile::exists(marca));
+
+        t.tecla(Qt::Key_Escape);
+        QVERIFY(!t.w->isVisible());
+        QVERIFY(!tela(t)->automacao().portaAberta());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marca), 5000);
+        QVERIFY2(p.amb.caixas.shown.isEmpty(), qPrintable(p.amb.caixas.lastText()));
+    }
+};
+
+QTEST_MAIN(TstBomba)
+#include "tst_bomba.moc"
