@@ -292,31 +292,12 @@ QVariant Cadastro::codigoDe(const QString& texto) const
 void Cadastro::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (m_carregada) return;
-    m_carregada = true;
-    Carrega();
-    // The first activation, also where the window system activates no window
-    // (a display without a window manager).
-    QTimer::singleShot(0, this, [this] {
-        if (m_ativa) return;
-        m_ativa = true;
-        Ativacao();
-    });
+    m_controleAtivacao.aoMostrar();
 }
 
 bool Cadastro::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate && m_carregada && !m_ativa) {
-        m_ativa = true;
-        if (m_desativado)
-            // Back from a lookup, a message or another screen: left as it was.
-            m_desativado = false;
-        else
-            Ativacao();
-    } else if (e->type() == QEvent::WindowDeactivate && m_ativa) {
-        m_ativa = false;
-        m_desativado = true;
-    }
+    m_controleAtivacao.aoEvento(e);
     return QWidget::event(e);
 }
 

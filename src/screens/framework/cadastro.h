@@ -15,6 +15,7 @@
 //
 // Modes: 0 browsing, 1 new record, 2 altering. Controls carry the object names
 // the suite's screens use (txt_codigo, cmd_novo, frm_move, MSFlexGrid, ...).
+#include "screens/framework/ativacao.h"
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -138,7 +139,7 @@ class Cadastro : public QWidget
     const CadastroDecl& declaracao() const { return m_decl; }
     int modo() const { return m_modo; }
     QVariant codigoAtual() const { return m_codigoAtual; }
-    bool desativado() const { return m_desativado; }
+    bool desativado() const { return m_controleAtivacao.desativado(); }
     // The SELECT last built for the grid.
     QString consultaGrade() const { return m_consultaGrade; }
 
@@ -222,9 +223,7 @@ class Cadastro : public QWidget
     CadastroDecl m_decl;
     int m_modo = Navegando;
     QVariant m_codigoAtual;
-    bool m_desativado = false;
-    bool m_ativa = false;
-    bool m_carregada = false;
+    ControleAtivacao m_controleAtivacao{this, [this] { Carrega(); }, [this] { Ativacao(); }};
     bool m_encerrada = false;
     QString m_consultaGrade;
     std::unique_ptr<Entity> m_entidade;

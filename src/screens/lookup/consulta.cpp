@@ -231,30 +231,12 @@ void Consulta::aplicaLarguras()
 void Consulta::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
-    if (m_carregada) return;
-    m_carregada = true;
-    Carrega();
-    // The first activation, also where the window system activates no window.
-    QTimer::singleShot(0, this, [this] {
-        if (m_ativa) return;
-        m_ativa = true;
-        Ativacao();
-    });
+    m_controleAtivacao.aoMostrar();
 }
 
 bool Consulta::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate && m_carregada && !m_ativa) {
-        m_ativa = true;
-        if (m_desativado)
-            // Back from a message box or another window: left as it was.
-            m_desativado = false;
-        else
-            Ativacao();
-    } else if (e->type() == QEvent::WindowDeactivate && m_ativa) {
-        m_ativa = false;
-        m_desativado = true;
-    }
+    m_controleAtivacao.aoEvento(e);
     return QWidget::event(e);
 }
 

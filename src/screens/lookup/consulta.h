@@ -15,6 +15,7 @@
 //
 // Controls carry the suite's object names: Frame1, cbo_campo, cbo_operador,
 // txt_condicao, cmd_ok, cmd_sair and the grid MSFlexGrid.
+#include "screens/framework/ativacao.h"
 #include "screens/lookup/catalogo.h"
 #include "screens/lookup/condicao.h"
 
@@ -45,7 +46,7 @@ class Consulta : public QWidget
     ~Consulta() override;
 
     const ConsultaDecl& declaracao() const { return m_decl; }
-    bool desativado() const { return m_desativado; }
+    bool desativado() const { return m_controleAtivacao.desativado(); }
     // Only rows not marked inactive are listed (a caller asked with "True|@|").
     bool somenteAtivos() const { return m_somenteAtivos; }
     // The statement of the last search that ran, and its bound values.
@@ -92,9 +93,7 @@ class Consulta : public QWidget
     ConsultaDecl m_decl;
     QList<CampoTabela> m_campos; // the table's columns, in the field list's order
     bool m_somenteAtivos = false;
-    bool m_desativado = false;
-    bool m_ativa = false;
-    bool m_carregada = false;
+    screens::ControleAtivacao m_controleAtivacao{this, [this] { Carrega(); }, [this] { Ativacao(); }};
     QString m_sql;
     QVariantList m_valores;
 
