@@ -20,6 +20,9 @@ QPX_TEST_MARIADB_CNF=$("$src/scripts/mariadb-server.sh" start "$mariadb_dir")
 export QPX_TEST_MARIADB_CNF QPX_REQUIRE_MARIADB=1
 export QT_QPA_PLATFORM=offscreen
 
+echo "== formatting"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
 echo "== build and tests (SQLite and MariaDB)"
 QPX_BUILD_TYPE=${QPX_BUILD_TYPE:-Debug} scripts/build.sh build-ci
 (cd build-ci && ctest --output-on-failure -j2 --timeout 600)

@@ -19,8 +19,7 @@ QString sgbd(const char* chave)
 QString stringConexaoSqlServer()
 {
     QString driver = sgbd("Driver ODBC");
-    if (driver.isEmpty())
-        driver = QStringLiteral("SQL Server");
+    if (driver.isEmpty()) driver = QStringLiteral("SQL Server");
     return QStringLiteral("Driver={%1};Server=%2;Database=%3;Trusted_Connection=Yes;")
         .arg(driver, sgbd("Servidor"), sgbd("Banco de Dados"));
 }
@@ -71,10 +70,10 @@ bool parametrosConexao(ConnectionParams& p, QString* erro)
     const QString porta = sgbd("Porta");
     const QString socket = sgbd("Socket");
     const QString banco = sgbd("Banco de Dados");
-    p.host = !servidor.isEmpty()         ? servidor
-             : !opcoes.host.isEmpty()    ? opcoes.host
-                                         : QStringLiteral("localhost");
-    p.socket = !socket.isEmpty() ? winpath::map(socket)
+    p.host = !servidor.isEmpty()      ? servidor
+             : !opcoes.host.isEmpty() ? opcoes.host
+                                      : QStringLiteral("localhost");
+    p.socket = !socket.isEmpty()    ? winpath::map(socket)
                : servidor.isEmpty() ? opcoes.socket
                                     : QString();
     p.port = opcoes.port > 0 ? opcoes.port : 3306;

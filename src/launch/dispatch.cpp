@@ -53,8 +53,7 @@ const QList<TelaCadastro>& telasCadastro()
 const TelaCadastro* procuraTela(const QString& programa)
 {
     for (const TelaCadastro& t : telasCadastro())
-        if (programa == QLatin1String(t.programa))
-            return &t;
+        if (programa == QLatin1String(t.programa)) return &t;
     return nullptr;
 }
 
@@ -63,7 +62,7 @@ namespace {
 // close box end it like a register would.
 class TelaProvisoria final : public QWidget
 {
-public:
+  public:
     explicit TelaProvisoria(const TelaCadastro& tela)
     {
         setObjectName(QLatin1String(tela.programa));
@@ -76,7 +75,7 @@ public:
         resize(480, 120);
     }
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* e) override
     {
         if (e->key() == Qt::Key_Escape)
@@ -90,8 +89,7 @@ protected:
 QWidget* criaTela(const TelaCadastro& tela)
 {
     if (const auto fabrica = screens::fabricaDe(QLatin1String(tela.programa)))
-        if (QWidget* w = fabrica())
-            return w;
+        if (QWidget* w = fabrica()) return w;
     return new TelaProvisoria(tela);
 }
 

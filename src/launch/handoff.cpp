@@ -92,8 +92,7 @@ struct Campo
     std::function<void(DadosChamadaT&, const QVariant&)> guarda;
 };
 
-template <typename T>
-auto membro(T DadosChamadaT::*m)
+template <typename T> auto membro(T DadosChamadaT::*m)
 {
     return [m](DadosChamadaT& d, const QVariant& v) { d.*m = v.value<T>(); };
 }
@@ -130,8 +129,7 @@ QString mostra(const QString& valor)
     // Keeps the report readable when the file holds a huge or binary value.
     QString v = valor.left(60);
     for (QChar& c : v)
-        if (c.unicode() < 32)
-            c = QLatin1Char('?');
+        if (c.unicode() < 32) c = QLatin1Char('?');
     return valor.size() > 60 ? v + QStringLiteral("...") : v;
 }
 
@@ -150,16 +148,13 @@ bool leDadosChamada(const QByteArray& conteudo, DadosChamadaT& dados, ErroChamad
             ++fim;
         const QStringView linha = QStringView(texto).mid(pos, fim - pos);
         pos = fim;
-        if (pos < n && texto[pos] == QLatin1Char('\r'))
-            ++pos;
-        if (pos < n && texto[pos] == QLatin1Char('\n'))
-            ++pos;
+        if (pos < n && texto[pos] == QLatin1Char('\r')) ++pos;
+        if (pos < n && texto[pos] == QLatin1Char('\n')) ++pos;
         ++numero;
 
         for (const Campo& c : campos()) {
             const QLatin1String chave(c.chave);
-            if (!linha.startsWith(chave))
-                continue;
+            if (!linha.startsWith(chave)) continue;
             const QString valor = linha.mid(chave.size()).toString();
             QString motivo;
             bool ok = true;
@@ -167,22 +162,19 @@ bool leDadosChamada(const QByteArray& conteudo, DadosChamadaT& dados, ErroChamad
             case Tipo::Inteiro: {
                 qint16 v = 0;
                 ok = leInteiro(valor, v, motivo);
-                if (ok)
-                    c.guarda(dados, QVariant::fromValue(v));
+                if (ok) c.guarda(dados, QVariant::fromValue(v));
                 break;
             }
             case Tipo::Logico: {
                 bool v = false;
                 ok = leLogico(valor, v, motivo);
-                if (ok)
-                    c.guarda(dados, v);
+                if (ok) c.guarda(dados, v);
                 break;
             }
             case Tipo::Data: {
                 QDate v;
                 ok = leData(valor, v, motivo);
-                if (ok)
-                    c.guarda(dados, v);
+                if (ok) c.guarda(dados, v);
                 break;
             }
             case Tipo::Texto:
@@ -213,8 +205,7 @@ ResultadoChamada LeQpxCadastroIni(QString* descricaoErro)
 {
     const QString caminho = caminhoArquivoChamada(globals().ConfiguracaoLocal.DiretorioBD);
     QFile arquivo(winpath::map(caminho));
-    if (!arquivo.exists())
-        return ResultadoChamada::SemArquivo;
+    if (!arquivo.exists()) return ResultadoChamada::SemArquivo;
     if (!arquivo.open(QIODevice::ReadOnly)) {
         if (descricaoErro)
             *descricaoErro = QStringLiteral("Não foi possível ler o arquivo de chamada %1: %2")

@@ -48,12 +48,9 @@ Launcher::Launcher(QWidget* parent) : QWidget(parent)
 
 Launcher::~Launcher()
 {
-    if (m_tela)
-        delete m_tela;
-    if (temAcessoDados() && &acessoDados() == m_dados.get())
-        defineAcessoDados(nullptr);
-    if (!m_nomeConexaoSessao.isEmpty())
-        QSqlDatabase::removeDatabase(m_nomeConexaoSessao);
+    if (m_tela) delete m_tela;
+    if (temAcessoDados() && &acessoDados() == m_dados.get()) defineAcessoDados(nullptr);
+    if (!m_nomeConexaoSessao.isEmpty()) QSqlDatabase::removeDatabase(m_nomeConexaoSessao);
 }
 
 bool Launcher::carrega()
@@ -90,8 +87,8 @@ bool Launcher::carrega()
             // database in its place; the suite's data must never be replaced so.
             if (!QFileInfo(params.sqliteFile).isFile()) {
                 falhaFatal(QStringLiteral("O banco de dados não foi encontrado:\n%1\n(%2)")
-                                .arg(caminhoBancoAccess(), params.sqliteFile),
-                            kTituloErro);
+                               .arg(caminhoBancoAccess(), params.sqliteFile),
+                           kTituloErro);
                 return false;
             }
             sessao = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nomeConexaoSessao);
@@ -103,8 +100,8 @@ bool Launcher::carrega()
         }
         if (!sessao.open()) {
             falhaFatal(QStringLiteral("Não foi possível abrir o banco de dados:\n%1")
-                            .arg(sessao.lastError().text()),
-                        kTituloErro);
+                           .arg(sessao.lastError().text()),
+                       kTituloErro);
             return false;
         }
     }
@@ -129,15 +126,13 @@ void Launcher::inicia()
 
 bool Launcher::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
-        QTimer::singleShot(0, this, &Launcher::ativacao);
+    if (e->type() == QEvent::WindowActivate) QTimer::singleShot(0, this, &Launcher::ativacao);
     return QWidget::event(e);
 }
 
 void Launcher::ativacao()
 {
-    if (m_finalizado)
-        return;
+    if (m_finalizado) return;
     if (!m_cadastroAberto) {
         primeiraAtivacao();
         return;
@@ -145,8 +140,7 @@ void Launcher::ativacao()
     // Later activation: once the register screen has gone, the run ends. While
     // the first activation still runs (a message box of its own takes the
     // activation and gives it back) there is nothing to end yet.
-    if (m_telaMostrada && !m_tela)
-        FinalizaPrograma(0);
+    if (m_telaMostrada && !m_tela) FinalizaPrograma(0);
 }
 
 void Launcher::primeiraAtivacao()
@@ -160,8 +154,7 @@ void Launcher::primeiraAtivacao()
         return;
     }
     AbreCadastro();
-    if (!m_finalizado)
-        hide();
+    if (!m_finalizado) hide();
 }
 
 void Launcher::AbreCadastro()
@@ -176,9 +169,9 @@ void Launcher::AbreCadastro()
         const QString tipo = LeIni(QStringLiteral("SGBD"),
                                    QStringLiteral("Gerenciador de Banco de Dados"), arquivoIni());
         falhaFatal(QStringLiteral("O gerenciador de banco de dados \"%1\" indicado em %2 não é "
-                                   "atendido nesta estação.\nUse ACCESS ou MYSQL.")
-                        .arg(tipo, arquivoIni()),
-                    kTituloErro);
+                                  "atendido nesta estação.\nUse ACCESS ou MYSQL.")
+                       .arg(tipo, arquivoIni()),
+                   kTituloErro);
         FinalizaPrograma(1);
         return;
     }
@@ -196,17 +189,14 @@ void Launcher::AbreCadastro()
 
 void Launcher::FinalizaPrograma(int codigo)
 {
-    if (m_finalizado)
-        return;
+    if (m_finalizado) return;
     m_finalizado = true;
     m_codigoSaida = codigo;
     if (!m_nomeConexaoSessao.isEmpty()) {
         QSqlDatabase sessao = QSqlDatabase::database(m_nomeConexaoSessao, false);
-        if (sessao.isOpen())
-            sessao.close();
+        if (sessao.isOpen()) sessao.close();
     }
-    if (m_dados)
-        m_dados->close();
+    if (m_dados) m_dados->close();
     hide();
     emit terminou(codigo);
 }

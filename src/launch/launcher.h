@@ -18,7 +18,7 @@ namespace qpx::launch {
 class Launcher final : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     explicit Launcher(QWidget* parent = nullptr);
     ~Launcher() override;
 
@@ -31,13 +31,13 @@ public:
     int codigoSaida() const { return m_codigoSaida; }
     QWidget* telaAberta() const { return m_tela; }
 
-signals:
+  signals:
     void terminou(int codigo);
 
-protected:
+  protected:
     bool event(QEvent* e) override;
 
-private:
+  private:
     void primeiraAtivacao();
     void AbreCadastro();
     void FinalizaPrograma(int codigo);

@@ -19,8 +19,7 @@ void fechaJanelas()
         return;
     }
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->objectName() != QLatin1String("frm_cadastro"))
-            w->close();
+        if (w->isVisible() && w->objectName() != QLatin1String("frm_cadastro")) w->close();
 }
 } // namespace
 
@@ -35,8 +34,7 @@ int main(int argc, char** argv)
     int codigo = 0;
     {
         qpx::launch::Launcher launcher;
-        if (!launcher.carrega())
-            return 1;
+        if (!launcher.carrega()) return 1;
         QObject::connect(&launcher, &qpx::launch::Launcher::terminou, &app,
                          [](int c) { QCoreApplication::exit(c); });
         launcher.inicia();

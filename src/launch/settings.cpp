@@ -17,13 +17,12 @@ QString arquivoIni()
 namespace {
 void mensagemUnidade(const QString& drive)
 {
-    const QString texto = QStringLiteral("Não foi possível definir a unidade: ") + drive +
-                          QStringLiteral("\r\n") +
-                          QStringLiteral("Se o problema continuar não será possível acessar o "
-                                         "banco de dados.") +
-                          QStringLiteral("\n\n") + QStringLiteral("Pode ser que a unidade '") +
-                          drive + QStringLiteral("' não esteja mapeada na rede.") +
-                          QStringLiteral("\r\n") + arquivoIni();
+    const QString texto =
+        QStringLiteral("Não foi possível definir a unidade: ") + drive + QStringLiteral("\r\n") +
+        QStringLiteral("Se o problema continuar não será possível acessar o "
+                       "banco de dados.") +
+        QStringLiteral("\n\n") + QStringLiteral("Pode ser que a unidade '") + drive +
+        QStringLiteral("' não esteja mapeada na rede.") + QStringLiteral("\r\n") + arquivoIni();
     msgCritical(texto, QStringLiteral("Erro de definição de Unidade!"));
 }
 
@@ -57,10 +56,10 @@ bool DefineUnidade()
         // A rooted folder without a letter is on the drive just made current.
         const QString& folder = cfg.DiretorioBD;
         const bool rooted = folder.startsWith(QLatin1Char('\\'));
-        const QString mapped = winpath::map(
-            rooted && !folder.startsWith(QLatin1String("\\\\"))
-                ? QString(winpath::currentDrive()) + QLatin1Char(':') + folder
-                : folder);
+        const QString mapped =
+            winpath::map(rooted && !folder.startsWith(QLatin1String("\\\\"))
+                             ? QString(winpath::currentDrive()) + QLatin1Char(':') + folder
+                             : folder);
         if (!QDir::setCurrent(mapped)) {
             mensagemUnidade(cfg.Drive);
             return false;
@@ -73,8 +72,8 @@ void LeTipoBanco()
 {
     auto& g = globals();
     g.BancoAccess = g.BancoMySql = g.BancoSqlServer = g.BancoOracle = false;
-    const QString tipo =
-        LeIni(QStringLiteral("SGBD"), QStringLiteral("Gerenciador de Banco de Dados"), arquivoIni());
+    const QString tipo = LeIni(QStringLiteral("SGBD"),
+                               QStringLiteral("Gerenciador de Banco de Dados"), arquivoIni());
     if (tipo == QLatin1String("ACCESS"))
         g.BancoAccess = true;
     else if (tipo == QLatin1String("MYSQL"))

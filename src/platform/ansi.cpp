@@ -12,11 +12,9 @@ constexpr std::array<char16_t, 32> kHigh = {
 
 int toByte(char16_t c)
 {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return c;
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
     for (int i = 0; i < 32; ++i)
-        if (kHigh[size_t(i)] == c)
-            return 0x80 + i;
+        if (kHigh[size_t(i)] == c) return 0x80 + i;
     return -1;
 }
 } // namespace
@@ -47,8 +45,7 @@ QByteArray encode(const QString& text)
 bool encodable(const QString& text)
 {
     for (QChar c : text)
-        if (toByte(c.unicode()) < 0)
-            return false;
+        if (toByte(c.unicode()) < 0) return false;
     return true;
 }
 

@@ -13,8 +13,7 @@ NomeHost consultaNomeHost()
     r.nome = QHostInfo::localHostName();
     r.erro = errno;
     const qsizetype nul = r.nome.indexOf(QChar(0));
-    if (nul >= 0)
-        r.nome.truncate(nul);
+    if (nul >= 0) r.nome.truncate(nul);
     r.nome.truncate(255);
     return r;
 }

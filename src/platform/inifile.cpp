@@ -31,8 +31,7 @@ namespace ini {
 
 QString decodeFile(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
     if (bytes.startsWith("\xFF\xFE")) {
         auto dec = QStringDecoder(QStringDecoder::Utf16LE);
         return dec(bytes.mid(2));
@@ -50,30 +49,23 @@ QString lookup(const QString& text, const QString& section, const QString& key)
     const qsizetype n = text.size();
     while (pos <= n) {
         qsizetype end = text.indexOf(QLatin1Char('\n'), pos);
-        if (end < 0)
-            end = n;
+        if (end < 0) end = n;
         const QStringView line = trimmed(QStringView(text).mid(pos, end - pos));
         pos = end + 1;
-        if (line.isEmpty() || line[0] == QLatin1Char(';'))
-            continue;
+        if (line.isEmpty() || line[0] == QLatin1Char(';')) continue;
         if (line[0] == QLatin1Char('[')) {
             // Only the first section of a name counts, as with the Windows reader.
-            if (sectionSeen && inSection)
-                return QString();
+            if (sectionSeen && inSection) return QString();
             const qsizetype close = line.indexOf(QLatin1Char(']'));
-            const QStringView name =
-                trimmed(close < 0 ? line.mid(1) : line.mid(1, close - 1));
+            const QStringView name = trimmed(close < 0 ? line.mid(1) : line.mid(1, close - 1));
             inSection = name.compare(wantSection, Qt::CaseInsensitive) == 0;
             sectionSeen = sectionSeen || inSection;
             continue;
         }
-        if (!inSection)
-            continue;
+        if (!inSection) continue;
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0)
-            continue;
-        if (trimmed(line.left(eq)).compare(wantKey, Qt::CaseInsensitive) != 0)
-            continue;
+        if (eq < 0) continue;
+        if (trimmed(line.left(eq)).compare(wantKey, Qt::CaseInsensitive) != 0) continue;
         QStringView value = trimmed(line.mid(eq + 1));
         if (value.size() >= 2) {
             const QChar q = value.front();
@@ -90,8 +82,7 @@ QString lookup(const QString& text, const QString& section, const QString& key)
 QString LeIni(const QString& section, const QString& key, const QString& path)
 {
     QFile f(winpath::map(path));
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
+    if (!f.open(QIODevice::ReadOnly)) return QString();
     const QByteArray bytes = f.read(kMaxFile);
     return ini::lookup(ini::decodeFile(bytes), section, key);
 }

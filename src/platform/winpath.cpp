@@ -35,14 +35,12 @@ QString joinInsensitive(const QString& base, const QString& rest)
                         break;
                     }
                 }
-                if (!found)
-                    probing = false;
+                if (!found) probing = false;
             }
         }
         path += QLatin1Char('/') + chosen;
     }
-    if (rest.endsWith(QLatin1Char('/')) && !parts.isEmpty())
-        path += QLatin1Char('/');
+    if (rest.endsWith(QLatin1Char('/')) && !parts.isEmpty()) path += QLatin1Char('/');
     return path;
 }
 } // namespace
@@ -50,8 +48,7 @@ QString joinInsensitive(const QString& base, const QString& rest)
 QString root()
 {
     const QString r = qEnvironmentVariable("QPX_ROOT");
-    if (!r.isEmpty())
-        return QDir::cleanPath(r);
+    if (!r.isEmpty()) return QDir::cleanPath(r);
     return QDir::homePath() + QLatin1String("/.qpx");
 }
 
@@ -59,8 +56,7 @@ QString driveFolder(QChar letter)
 {
     const QString env = qEnvironmentVariable(
         QStringLiteral("QPX_DRIVE_%1").arg(letter.toUpper()).toLatin1().constData());
-    if (!env.isEmpty())
-        return QDir::cleanPath(env);
+    if (!env.isEmpty()) return QDir::cleanPath(env);
     return root() + QLatin1Char('/') + letter.toLower();
 }
 
@@ -71,8 +67,7 @@ QChar currentDrive()
 
 void setCurrentDrive(QChar letter)
 {
-    if (isDriveLetter(letter))
-        g_currentDrive = letter.toUpper();
+    if (isDriveLetter(letter)) g_currentDrive = letter.toUpper();
 }
 
 QString map(const QString& windowsPath)
@@ -91,8 +86,7 @@ QString map(const QString& windowsPath)
         rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
         return joinInsensitive(root() + QLatin1String("/unc"), rest);
     }
-    if (!p.contains(QLatin1Char('\\')))
-        return p;
+    if (!p.contains(QLatin1Char('\\'))) return p;
     QString rest = p;
     rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (rest.startsWith(QLatin1Char('/')))

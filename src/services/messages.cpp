@@ -4,7 +4,7 @@ namespace qpx {
 namespace {
 class SilentMessages final : public MessageService
 {
-public:
+  public:
     MsgAnswer show(const QString&, const QString&, MsgIcon, MsgButtons buttons) override
     {
         return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No;

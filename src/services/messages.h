@@ -12,7 +12,7 @@ enum class MsgAnswer { Ok, Yes, No };
 
 class MessageService
 {
-public:
+  public:
     virtual ~MessageService() = default;
     // Yes/No boxes come with No preselected, as the suite's users expect.
     virtual MsgAnswer show(const QString& text, const QString& title, MsgIcon icon,

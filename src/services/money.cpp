@@ -11,10 +11,8 @@ constexpr i128 kMin = std::numeric_limits<std::int64_t>::min();
 // Saturates instead of wrapping: a wrapped amount would be silently wrong.
 std::int64_t clamp(i128 v)
 {
-    if (v > kMax)
-        return std::numeric_limits<std::int64_t>::max();
-    if (v < kMin)
-        return std::numeric_limits<std::int64_t>::min();
+    if (v > kMax) return std::numeric_limits<std::int64_t>::max();
+    if (v < kMin) return std::numeric_limits<std::int64_t>::min();
     return static_cast<std::int64_t>(v);
 }
 
@@ -26,8 +24,7 @@ i128 divRound(i128 num, i128 den)
     }
     const i128 q = num / den;
     const i128 r = num % den;
-    if (2 * (r < 0 ? -r : r) >= den)
-        return num < 0 ? q - 1 : q + 1;
+    if (2 * (r < 0 ? -r : r) >= den) return num < 0 ? q - 1 : q + 1;
     return q;
 }
 } // namespace
@@ -45,8 +42,7 @@ std::optional<Money> Money::fromDecimalString(QStringView text)
     int digits = 0;
     while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
         whole = whole * 10 + (text[i].unicode() - '0');
-        if (whole > kMax)
-            return std::nullopt;
+        if (whole > kMax) return std::nullopt;
         ++i;
         ++digits;
     }
@@ -68,17 +64,14 @@ std::optional<Money> Money::fromDecimalString(QStringView text)
             ++digits;
         }
     }
-    if (i != n || digits == 0)
-        return std::nullopt;
+    if (i != n || digits == 0) return std::nullopt;
     while (fracDigits < kDecimals) {
         frac *= 10;
         ++fracDigits;
     }
     i128 units = whole * kScale + frac + (roundUp ? 1 : 0);
-    if (neg)
-        units = -units;
-    if (units > kMax || units < kMin)
-        return std::nullopt;
+    if (neg) units = -units;
+    if (units > kMax || units < kMin) return std::nullopt;
     return Money(static_cast<std::int64_t>(units));
 }
 
@@ -96,10 +89,8 @@ QString Money::toDecimalString() const
 
 Money Money::rounded(int decimals) const
 {
-    if (decimals >= kDecimals)
-        return *this;
-    if (decimals < 0)
-        decimals = 0;
+    if (decimals >= kDecimals) return *this;
+    if (decimals < 0) decimals = 0;
     i128 step = 1;
     for (int i = decimals; i < kDecimals; ++i)
         step *= 10;
@@ -123,8 +114,7 @@ Money Money::operator*(Money o) const
 
 Money Money::operator/(Money o) const
 {
-    if (o.m_units == 0)
-        return Money();
+    if (o.m_units == 0) return Money();
     return Money(clamp(divRound(i128(m_units) * kScale, o.m_units)));
 }
 

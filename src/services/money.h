@@ -13,7 +13,7 @@ namespace qpx {
 
 class Money
 {
-public:
+  public:
     static constexpr int kDecimals = 4;
     static constexpr std::int64_t kScale = 10000;
 
@@ -48,7 +48,7 @@ public:
 
     constexpr auto operator<=>(const Money&) const = default;
 
-private:
+  private:
     constexpr explicit Money(std::int64_t units) : m_units(units) {}
     std::int64_t m_units = 0;
 };

@@ -6,8 +6,7 @@ MsgAnswer ScriptedMessages::show(const QString& text, const QString& title, MsgI
                                  MsgButtons buttons)
 {
     shown.append({text, title, icon, buttons});
-    if (buttons == MsgButtons::Ok)
-        return MsgAnswer::Ok;
+    if (buttons == MsgButtons::Ok) return MsgAnswer::Ok;
     return answers.isEmpty() ? MsgAnswer::No : answers.takeFirst();
 }
 

@@ -18,7 +18,7 @@ struct ShownMessage
 
 class ScriptedMessages final : public MessageService
 {
-public:
+  public:
     ScriptedMessages() { setMessageService(this); }
     ~ScriptedMessages() override { setMessageService(nullptr); }
 

@@ -46,8 +46,7 @@ class TstProgram : public QObject
         QProcess p;
         p.setProcessEnvironment(env());
         p.start(m_bin + QStringLiteral("/qpx_admin"), args);
-        if (!p.waitForFinished(60000))
-            return -1;
+        if (!p.waitForFinished(60000)) return -1;
         return p.exitCode();
     }
 
@@ -73,14 +72,13 @@ class TstProgram : public QObject
         QElapsedTimer t;
         t.start();
         while (!cond()) {
-            if (t.elapsed() > ms)
-                return false;
+            if (t.elapsed() > ms) return false;
             QTest::qWait(50);
         }
         return true;
     }
 
-private slots:
+  private slots:
     void initTestCase()
     {
         writeIni("ACCESS");
@@ -110,14 +108,14 @@ private slots:
     {
         QTest::addColumn<QByteArray>("handoffText"); // empty: no file at all
         QTest::newRow("no hand-off file (second start)") << QByteArray();
-        QTest::newRow("name in another case") << QByteArray("Empresa=1\r\nPrograma=Cadastro_Banco\r\n");
+        QTest::newRow("name in another case")
+            << QByteArray("Empresa=1\r\nPrograma=Cadastro_Banco\r\n");
         QTest::newRow("unknown name") << QByteArray("Empresa=1\r\nPrograma=cadastro_nada\r\n");
     }
     void endsAtOnceWithoutAScreen()
     {
         QFETCH(QByteArray, handoffText);
-        if (!handoffText.isEmpty())
-            writeHandoff(handoffText);
+        if (!handoffText.isEmpty()) writeHandoff(handoffText);
         auto p = start();
         QVERIFY(p->waitForFinished(20000));
         QCOMPARE(p->exitCode(), 0);
@@ -132,12 +130,12 @@ private slots:
         QTest::addColumn<QByteArray>("handoffText");
         QTest::addColumn<bool>("removeDatabase");
         QTest::addColumn<bool>("handoffStays");
-        QTest::newRow("conversion error") << QByteArray("ACCESS")
-                                          << QByteArray("Empresa=abc\r\nPrograma=cadastro_banco\r\n")
-                                          << false << true;
-        QTest::newRow("missing database") << QByteArray("ACCESS")
-                                          << QByteArray("Empresa=1\r\nPrograma=cadastro_banco\r\n")
-                                          << true << true;
+        QTest::newRow("conversion error")
+            << QByteArray("ACCESS") << QByteArray("Empresa=abc\r\nPrograma=cadastro_banco\r\n")
+            << false << true;
+        QTest::newRow("missing database")
+            << QByteArray("ACCESS") << QByteArray("Empresa=1\r\nPrograma=cadastro_banco\r\n")
+            << true << true;
         QTest::newRow("oracle") << QByteArray("ORACLE")
                                 << QByteArray("Empresa=1\r\nPrograma=cadastro_banco\r\n") << false
                                 << false;
@@ -150,16 +148,17 @@ private slots:
         QFETCH(bool, handoffStays);
         writeIni(kind);
         const QString moved = database() + QStringLiteral(".away");
-        if (removeDatabase)
-            QVERIFY(QFile::rename(database(), moved));
+        if (removeDatabase) QVERIFY(QFile::rename(database(), moved));
         writeHandoff(handoffText);
         auto p = start();
         // The message box waits for the user; the error is also on stderr.
         QByteArray err;
-        QVERIFY(waitFor([&] {
-            err += p->readAllStandardError();
-            return !err.isEmpty() || p->state() != QProcess::Running;
-        }, 20000));
+        QVERIFY(waitFor(
+            [&] {
+                err += p->readAllStandardError();
+                return !err.isEmpty() || p->state() != QProcess::Running;
+            },
+            20000));
         ::kill(pid_t(p->processId()), SIGTERM);
         QVERIFY(p->waitForFinished(20000));
         QCOMPARE(p->exitStatus(), QProcess::NormalExit);

@@ -10,8 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     qpx::DadosChamadaT dados;
     qpx::launch::ErroChamada erro;
-    if (!qpx::launch::leDadosChamada(input, dados, &erro) && erro.descricao.isEmpty())
-        std::abort();
+    if (!qpx::launch::leDadosChamada(input, dados, &erro) && erro.descricao.isEmpty()) std::abort();
     if (dados.ContaBancaria.size() > 10 || dados.PeriodoInicial.size() > 1 ||
         dados.PeriodoFinal.size() > 1)
         std::abort();

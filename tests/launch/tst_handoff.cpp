@@ -14,15 +14,19 @@ using namespace qpx::launch;
 class TstHandoff : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void path_data()
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("path");
-        QTest::newRow("usual") << "\\PRJ5\\QPX\\DATA\\" << "C:\\PRJ5\\QPX\\qpx_cadastro.ini";
-        QTest::newRow("exactly five") << "\\DATA" << "C:qpx_cadastro.ini";
-        QTest::newRow("shorter than five") << "\\DB" << "C:qpx_cadastro.ini";
-        QTest::newRow("empty") << "" << "C:qpx_cadastro.ini";
+        QTest::newRow("usual") << "\\PRJ5\\QPX\\DATA\\"
+                               << "C:\\PRJ5\\QPX\\qpx_cadastro.ini";
+        QTest::newRow("exactly five") << "\\DATA"
+                                      << "C:qpx_cadastro.ini";
+        QTest::newRow("shorter than five") << "\\DB"
+                                           << "C:qpx_cadastro.ini";
+        QTest::newRow("empty") << ""
+                               << "C:qpx_cadastro.ini";
     }
     void path()
     {
@@ -84,7 +88,8 @@ private slots:
         QFETCH(QByteArray, line);
         DadosChamadaT d;
         ErroChamada erro;
-        QVERIFY(!leDadosChamada("Programa=cadastro_banco\r\n" + line + "\r\nUsuario=3\r\n", d, &erro));
+        QVERIFY(
+            !leDadosChamada("Programa=cadastro_banco\r\n" + line + "\r\nUsuario=3\r\n", d, &erro));
         QCOMPARE(erro.linha, 2);
         QVERIFY(!erro.descricao.isEmpty());
         QCOMPARE(d.Usuario, qint16(0)); // reading stopped at the bad line
@@ -114,7 +119,8 @@ private slots:
         for (int i = 0; i < 4096; ++i)
             junk.append(char((i * 37) & 0xff));
         leDadosChamada(junk, d, nullptr);
-        QVERIFY(leDadosChamada("NomeEmpresa=" + QByteArray(10 * 1024 * 1024, 'x') + "\r\n", d, nullptr));
+        QVERIFY(leDadosChamada("NomeEmpresa=" + QByteArray(10 * 1024 * 1024, 'x') + "\r\n", d,
+                               nullptr));
         QCOMPARE(d.NomeEmpresa.size(), 10 * 1024 * 1024);
     }
 
@@ -150,7 +156,8 @@ private slots:
     {
         QCOMPARE(telasCadastro().size(), 33);
         QVERIFY(procuraTela(QStringLiteral("cadastro_grupo")));
-        QCOMPARE(procuraTela(QStringLiteral("cadastro_grupo"))->titulo, QStringLiteral("Cadastro de Grupos"));
+        QCOMPARE(procuraTela(QStringLiteral("cadastro_grupo"))->titulo,
+                 QStringLiteral("Cadastro de Grupos"));
         QVERIFY(!procuraTela(QStringLiteral("Cadastro_Grupo")));
         QVERIFY(!procuraTela(QStringLiteral("cadastro_grupo ")));
         QVERIFY(!procuraTela(QString()));
@@ -162,7 +169,7 @@ private slots:
         QCOMPARE(names, sorted);
     }
 
-private:
+  private:
     static QByteArray ansiOf(const QByteArray& utf8)
     {
         QByteArray out;

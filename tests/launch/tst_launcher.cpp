@@ -31,7 +31,8 @@ class TstLauncher : public QObject
         QFile f(drive(QStringLiteral("Tolvera.Net/qpx.ini")));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[LOCAL]\r\nDrive=C:\r\nDiretorio BD=\\PRJ5\\QPX\\DATA\\\r\n"
-                "Nome do Banco de Dados=qpx_data.mdb\r\n[SGBD]\r\n" + sgbd);
+                "Nome do Banco de Dados=qpx_data.mdb\r\n[SGBD]\r\n" +
+                sgbd);
     }
     void writeHandoff()
     {
@@ -53,7 +54,7 @@ class TstLauncher : public QObject
         QCOMPARE(ended.first().first().toInt(), 0);
     }
 
-private slots:
+  private slots:
     void init()
     {
         qputenv("QPX_ROOT", m_root.path().toLocal8Bit());
@@ -64,8 +65,7 @@ private slots:
     {
         const QString cnf = qEnvironmentVariable("QPX_TEST_MARIADB_CNF");
         if (cnf.isEmpty()) {
-            if (test::mariadbRequired())
-                QFAIL("QPX_TEST_MARIADB_CNF is not set");
+            if (test::mariadbRequired()) QFAIL("QPX_TEST_MARIADB_CNF is not set");
             QSKIP("no MariaDB server for this run (QPX_TEST_MARIADB_CNF)");
         }
         QPX_SCRATCH_DATABASE(scratch, QStringLiteral("mariadb"));
@@ -87,8 +87,7 @@ private slots:
     {
         const QString cnf = qEnvironmentVariable("QPX_TEST_MARIADB_CNF");
         if (cnf.isEmpty()) {
-            if (test::mariadbRequired())
-                QFAIL("QPX_TEST_MARIADB_CNF is not set");
+            if (test::mariadbRequired()) QFAIL("QPX_TEST_MARIADB_CNF is not set");
             QSKIP("no MariaDB server for this run (QPX_TEST_MARIADB_CNF)");
         }
         QFile in(cnf);
@@ -105,7 +104,8 @@ private slots:
         f.close();
 
         test::ScriptedMessages msgs;
-        writeIni("Gerenciador de Banco de Dados=MYSQL\r\nArquivo de Opcoes=" + bad.toUtf8() + "\r\n");
+        writeIni("Gerenciador de Banco de Dados=MYSQL\r\nArquivo de Opcoes=" + bad.toUtf8() +
+                 "\r\n");
         writeHandoff();
         launch::Launcher l;
         QVERIFY(!l.carrega());
@@ -123,8 +123,9 @@ private slots:
         QPX_SCRATCH_DATABASE(scratch, QStringLiteral("sqlite"));
         scratch.db().close();
         test::ScriptedMessages msgs;
-        writeIni("Gerenciador de Banco de Dados=SQLSERVER\r\nDriver ODBC=SQLite3\r\nBanco de Dados=" +
-                 scratch.file().toUtf8() + "\r\n");
+        writeIni(
+            "Gerenciador de Banco de Dados=SQLSERVER\r\nDriver ODBC=SQLite3\r\nBanco de Dados=" +
+            scratch.file().toUtf8() + "\r\n");
         writeHandoff();
         launch::Launcher l;
         QVERIFY2(l.carrega(), qPrintable(msgs.lastText()));
@@ -137,7 +138,8 @@ private slots:
                               {341, QStringLiteral("Itaú Unibanco")});
         auto rs = acessoDados().AbreConsulta(QStringLiteral("SELECT Codigo, Nome FROM Bancos"));
         QVERIFY(!rs.eof());
-        QCOMPARE(rs.field(QStringLiteral("Nome")).value.toString(), QStringLiteral("Itaú Unibanco"));
+        QCOMPARE(rs.field(QStringLiteral("Nome")).value.toString(),
+                 QStringLiteral("Itaú Unibanco"));
         rs.close();
         runToTheEnd(l);
     }

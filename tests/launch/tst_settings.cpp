@@ -27,9 +27,12 @@ class TstSettings : public QObject
         f.write(bytes);
         return path;
     }
-    void writeQpxIni(const QByteArray& bytes) { writeFile(QStringLiteral("c/Tolvera.Net/qpx.ini"), bytes); }
+    void writeQpxIni(const QByteArray& bytes)
+    {
+        writeFile(QStringLiteral("c/Tolvera.Net/qpx.ini"), bytes);
+    }
 
-private slots:
+  private slots:
     void init()
     {
         qputenv("QPX_ROOT", m_root.path().toLocal8Bit());
@@ -43,14 +46,22 @@ private slots:
     {
         QTest::addColumn<QString>("windows");
         QTest::addColumn<QString>("host"); // relative to QPX_ROOT unless absolute
-        QTest::newRow("upper drive") << "C:\\PRJ5\\QPX\\DATA\\x.mdb" << "c/PRJ5/QPX/DATA/x.mdb";
-        QTest::newRow("lower drive") << "c:\\Tolvera.Net\\qpx.ini" << "c/Tolvera.Net/qpx.ini";
-        QTest::newRow("drive relative") << "C:qpx_cadastro.ini" << "c/qpx_cadastro.ini";
-        QTest::newRow("drive alone") << "D:" << "d";
-        QTest::newRow("unc") << "\\\\caixa01\\Automacao\\PEDIDO.TXT" << "unc/caixa01/Automacao/PEDIDO.TXT";
-        QTest::newRow("rooted on current drive") << "\\PRJ5\\QPX\\" << "c/PRJ5/QPX/";
-        QTest::newRow("host path unchanged") << "/tmp/a b/c.ini" << "/tmp/a b/c.ini";
-        QTest::newRow("relative with backslash") << "sub\\file.txt" << "sub/file.txt";
+        QTest::newRow("upper drive") << "C:\\PRJ5\\QPX\\DATA\\x.mdb"
+                                     << "c/PRJ5/QPX/DATA/x.mdb";
+        QTest::newRow("lower drive") << "c:\\Tolvera.Net\\qpx.ini"
+                                     << "c/Tolvera.Net/qpx.ini";
+        QTest::newRow("drive relative") << "C:qpx_cadastro.ini"
+                                        << "c/qpx_cadastro.ini";
+        QTest::newRow("drive alone") << "D:"
+                                     << "d";
+        QTest::newRow("unc") << "\\\\caixa01\\Automacao\\PEDIDO.TXT"
+                             << "unc/caixa01/Automacao/PEDIDO.TXT";
+        QTest::newRow("rooted on current drive") << "\\PRJ5\\QPX\\"
+                                                 << "c/PRJ5/QPX/";
+        QTest::newRow("host path unchanged") << "/tmp/a b/c.ini"
+                                             << "/tmp/a b/c.ini";
+        QTest::newRow("relative with backslash") << "sub\\file.txt"
+                                                 << "sub/file.txt";
     }
     void mapping()
     {
@@ -58,7 +69,8 @@ private slots:
         QFETCH(QString, host);
         // Rows whose host path is not absolute are under QPX_ROOT, but for the
         // relative Windows path, which stays relative.
-        const bool underRoot = !host.startsWith(QLatin1Char('/')) && !windows.startsWith(QLatin1String("sub"));
+        const bool underRoot =
+            !host.startsWith(QLatin1Char('/')) && !windows.startsWith(QLatin1String("sub"));
         QCOMPARE(winpath::map(windows), underRoot ? m_root.path() + QLatin1Char('/') + host : host);
     }
 
@@ -82,21 +94,44 @@ private slots:
         const QByteArray base = "[LOCAL]\r\nDrive=C:\r\nDiretorio BD = \\PRJ5\\QPX\\DATA\\ \r\n"
                                 "Nome do Banco de Dados=\"qpx_data.mdb\"\r\n; comment=1\r\n"
                                 "[SGBD]\r\nGerenciador de Banco de Dados=ACCESS\r\n";
-        QTest::newRow("plain") << base << "LOCAL" << "Drive" << "C:";
-        QTest::newRow("case-insensitive section and key") << base << "local" << "DIRETORIO bd" << "\\PRJ5\\QPX\\DATA\\";
-        QTest::newRow("quotes removed") << base << "LOCAL" << "Nome do Banco de Dados" << "qpx_data.mdb";
-        QTest::newRow("missing key") << base << "LOCAL" << "Porta" << "";
-        QTest::newRow("missing section") << base << "CUPOM FISCAL" << "Drive" << "";
-        QTest::newRow("key of other section") << base << "SGBD" << "Drive" << "";
-        QTest::newRow("single quotes") << QByteArray("[A]\nk=  'x y'  \n") << "A" << "k" << "x y";
-        QTest::newRow("unpaired quote kept") << QByteArray("[A]\nk=\"x\n") << "A" << "k" << "\"x";
-        QTest::newRow("cp1252 text") << QByteArray("[A]\nk=Concei\xE7\xE3o \x80\n") << "A" << "k"
-                                     << QStringLiteral("Concei\u00E7\u00E3o \u20AC");
-        QTest::newRow("first of repeated key") << QByteArray("[A]\nk=1\nk=2\n") << "A" << "k" << "1";
-        QTest::newRow("value with =") << QByteArray("[A]\nk=a=b\n") << "A" << "k" << "a=b";
-        QTest::newRow("long value cut to 254") << QByteArray("[A]\nk=" + QByteArray(300, 'x') + "\n")
-                                               << "A" << "k" << QString(254, QLatin1Char('x'));
-        QTest::newRow("binary garbage") << QByteArray("\x00\xff[A\x01]\n\x00=\x00\nk", 12) << "A" << "k" << "";
+        QTest::newRow("plain") << base << "LOCAL"
+                               << "Drive"
+                               << "C:";
+        QTest::newRow("case-insensitive section and key") << base << "local"
+                                                          << "DIRETORIO bd"
+                                                          << "\\PRJ5\\QPX\\DATA\\";
+        QTest::newRow("quotes removed") << base << "LOCAL"
+                                        << "Nome do Banco de Dados"
+                                        << "qpx_data.mdb";
+        QTest::newRow("missing key") << base << "LOCAL"
+                                     << "Porta"
+                                     << "";
+        QTest::newRow("missing section") << base << "CUPOM FISCAL"
+                                         << "Drive"
+                                         << "";
+        QTest::newRow("key of other section") << base << "SGBD"
+                                              << "Drive"
+                                              << "";
+        QTest::newRow("single quotes") << QByteArray("[A]\nk=  'x y'  \n") << "A"
+                                       << "k"
+                                       << "x y";
+        QTest::newRow("unpaired quote kept") << QByteArray("[A]\nk=\"x\n") << "A"
+                                             << "k"
+                                             << "\"x";
+        QTest::newRow("cp1252 text") << QByteArray("[A]\nk=Concei\xE7\xE3o \x80\n") << "A"
+                                     << "k" << QStringLiteral("Concei\u00E7\u00E3o \u20AC");
+        QTest::newRow("first of repeated key") << QByteArray("[A]\nk=1\nk=2\n") << "A"
+                                               << "k"
+                                               << "1";
+        QTest::newRow("value with =") << QByteArray("[A]\nk=a=b\n") << "A"
+                                      << "k"
+                                      << "a=b";
+        QTest::newRow("long value cut to 254")
+            << QByteArray("[A]\nk=" + QByteArray(300, 'x') + "\n") << "A"
+            << "k" << QString(254, QLatin1Char('x'));
+        QTest::newRow("binary garbage") << QByteArray("\x00\xff[A\x01]\n\x00=\x00\nk", 12) << "A"
+                                        << "k"
+                                        << "";
     }
     void leIni()
     {
@@ -114,7 +149,9 @@ private slots:
         const QString path = writeFile(QStringLiteral("big.ini"), big);
         QCOMPARE(LeIni(QStringLiteral("A"), QStringLiteral("k"), path), QStringLiteral("ok"));
         QCOMPARE(LeIni(QStringLiteral("A"), QStringLiteral("x"), path).size(), 254);
-        QCOMPARE(LeIni(QStringLiteral("A"), QStringLiteral("k"), m_root.path() + QStringLiteral("/none.ini")), QString());
+        QCOMPARE(LeIni(QStringLiteral("A"), QStringLiteral("k"),
+                       m_root.path() + QStringLiteral("/none.ini")),
+                 QString());
     }
 
     void kindIsComparedExactly_data()
@@ -137,7 +174,9 @@ private slots:
         globals().BancoAccess = globals().BancoOracle = true; // cleared first
         launch::LeTipoBanco();
         const auto& g = globals();
-        QCOMPARE(int(g.BancoAccess) + int(g.BancoMySql) + int(g.BancoSqlServer) + int(g.BancoOracle), flag ? 1 : 0);
+        QCOMPARE(int(g.BancoAccess) + int(g.BancoMySql) + int(g.BancoSqlServer) +
+                     int(g.BancoOracle),
+                 flag ? 1 : 0);
         QCOMPARE(g.BancoAccess, flag == 1);
         QCOMPARE(g.BancoMySql, flag == 2);
         QCOMPARE(g.BancoSqlServer, flag == 3);
@@ -172,10 +211,11 @@ private slots:
         QCOMPARE(msgs.shown.size(), 1);
         QCOMPARE(msgs.lastTitle(), QStringLiteral("Erro de definição de Unidade!"));
         QCOMPARE(msgs.shown.last().icon, MsgIcon::Critical);
-        QCOMPARE(msgs.lastText(),
-                 QStringLiteral("Não foi possível definir a unidade: Z:\r\nSe o problema continuar "
-                                "não será possível acessar o banco de dados.\n\nPode ser que a "
-                                "unidade 'Z:' não esteja mapeada na rede.\r\nc:\\Tolvera.Net\\qpx.ini"));
+        QCOMPARE(
+            msgs.lastText(),
+            QStringLiteral("Não foi possível definir a unidade: Z:\r\nSe o problema continuar "
+                           "não será possível acessar o banco de dados.\n\nPode ser que a "
+                           "unidade 'Z:' não esteja mapeada na rede.\r\nc:\\Tolvera.Net\\qpx.ini"));
         // Values read before the failure stay set.
         QCOMPARE(globals().ConfiguracaoLocal.DiretorioBD, QStringLiteral("\\PRJ5\\QPX\\DATA\\"));
     }

@@ -100,8 +100,7 @@ int abreBanco(std::unique_ptr<qpx::Database>& db, bool criarArquivo)
 int criarBanco()
 {
     std::unique_ptr<qpx::Database> db;
-    if (int rc = abreBanco(db, true))
-        return rc;
+    if (int rc = abreBanco(db, true)) return rc;
     QString erro;
     if (!qpx::createSchema(*db, &erro)) {
         err() << "Falha ao criar as tabelas: " << erro << Qt::endl;
@@ -114,8 +113,7 @@ int criarBanco()
 int demo()
 {
     std::unique_ptr<qpx::Database> db;
-    if (int rc = abreBanco(db, false))
-        return rc;
+    if (int rc = abreBanco(db, false)) return rc;
     QString erro;
     if (!qpx::loadDemoData(*db, &erro)) {
         err() << "Falha ao carregar os dados de demonstração: " << erro << Qt::endl;
@@ -141,8 +139,7 @@ int chamar(const QStringList& args)
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         auto valor = [&](QString& destino) {
-            if (i + 1 >= args.size())
-                return false;
+            if (i + 1 >= args.size()) return false;
             destino = args[++i];
             return true;
         };
@@ -178,9 +175,10 @@ int chamar(const QStringList& args)
     texto += QStringLiteral("[Programa]\r\nPrograma=%1\r\n").arg(programa);
     texto += QStringLiteral("[Usuario]\r\nUsuario=%1\r\nNomeUsuario=%2\r\nNivelAcessoUsuario=1\r\n")
                  .arg(usuario, nomeUsuario);
-    texto += QStringLiteral("[Parametros]\r\nDataDef=%1\r\nFlagLmc=0\r\nImpressoraMatricial=False\r\n"
-                            "CaixaUnificado=False\r\nAutomacao=%2\r\n")
-                 .arg(data, automacao ? QStringLiteral("True") : QStringLiteral("False"));
+    texto +=
+        QStringLiteral("[Parametros]\r\nDataDef=%1\r\nFlagLmc=0\r\nImpressoraMatricial=False\r\n"
+                       "CaixaUnificado=False\r\nAutomacao=%2\r\n")
+            .arg(data, automacao ? QStringLiteral("True") : QStringLiteral("False"));
     QSaveFile f(destino);
     if (!f.open(QIODevice::WriteOnly) || f.write(qpx::ansi::encode(texto)) < 0 || !f.commit()) {
         err() << "Não foi possível gravar " << destino << ": " << f.errorString() << Qt::endl;
@@ -203,12 +201,9 @@ int main(int argc, char** argv)
         return args.isEmpty() ? 2 : 0;
     }
     const QString comando = args.takeFirst();
-    if (comando == QLatin1String("criar-banco") && args.isEmpty())
-        return criarBanco();
-    if (comando == QLatin1String("demo") && args.isEmpty())
-        return demo();
-    if (comando == QLatin1String("chamar"))
-        return chamar(args);
+    if (comando == QLatin1String("criar-banco") && args.isEmpty()) return criarBanco();
+    if (comando == QLatin1String("demo") && args.isEmpty()) return demo();
+    if (comando == QLatin1String("chamar")) return chamar(args);
     err() << "Comando desconhecido: " << comando << " (veja qpx_admin --help)" << Qt::endl;
     return 2;
 }

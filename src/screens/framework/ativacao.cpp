@@ -13,8 +13,7 @@ ControleAtivacao::ControleAtivacao(QObject* tela, std::function<void()> carrega,
 
 void ControleAtivacao::aoMostrar()
 {
-    if (m_carregada)
-        return;
+    if (m_carregada) return;
     m_carregada = true;
     m_carrega();
     // The first activation, also where the window system activates no window
@@ -24,8 +23,7 @@ void ControleAtivacao::aoMostrar()
 
 void ControleAtivacao::ativa()
 {
-    if (m_ativa)
-        return;
+    if (m_ativa) return;
     m_ativa = true;
     m_ativacao();
 }

@@ -13,9 +13,8 @@ namespace qpx::screens {
 
 class ControleAtivacao
 {
-public:
-    ControleAtivacao(QObject* tela, std::function<void()> carrega,
-                     std::function<void()> ativacao);
+  public:
+    ControleAtivacao(QObject* tela, std::function<void()> carrega, std::function<void()> ativacao);
 
     // From the screen's showEvent.
     void aoMostrar();
@@ -24,7 +23,7 @@ public:
 
     bool desativado() const { return m_desativado; }
 
-private:
+  private:
     void ativa();
 
     QObject* m_tela;

@@ -93,7 +93,8 @@ class Consulta : public QWidget
     ConsultaDecl m_decl;
     QList<CampoTabela> m_campos; // the table's columns, in the field list's order
     bool m_somenteAtivos = false;
-    screens::ControleAtivacao m_controleAtivacao{this, [this] { Carrega(); }, [this] { Ativacao(); }};
+    screens::ControleAtivacao m_controleAtivacao{this, [this] { Carrega(); },
+                                                 [this] { Ativacao(); }};
     QString m_sql;
     QVariantList m_valores;
 
