@@ -26,9 +26,6 @@ namespace {
 
 const QString kAtencao = QStringLiteral("Atenção!");
 const QString kErroVerificacao = QStringLiteral("Erro de Verificação!");
-// Title of the box that reports an unexpected error while confirming, as the
-// framework's own confirmation shows it.
-const QString kTituloPrograma = QStringLiteral("QPX_Cadastro");
 
 const QString kCodigo = QStringLiteral("txt_codigo");
 const QString kSerie = QStringLiteral("txtNumeroSerie");
@@ -89,20 +86,6 @@ CadastroDecl declaracaoBomba()
     d.focoInclusao.clear();
     d.focoAlteracao = kCusto;
     return d;
-}
-
-// An error while confirming: shown with its description, and the Ok stops there.
-struct ErroOk
-{
-    QString descricao;
-};
-
-bool saidaOuEntradaDoUsuario(const QEvent* e)
-{
-    const Qt::FocusReason motivo = static_cast<const QFocusEvent*>(e)->reason();
-    // Another window (a message box, the list's popup) taking or giving back
-    // the focus is not the user entering or leaving the field.
-    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
 }
 
 } // namespace
@@ -279,12 +262,12 @@ void CadastroBomba::AtribuiCampos()
     Entity& e = entidade();
     auto define = [&e](QStringView coluna, const QVariant& valor) {
         if (!e.setValue(coluna, valor))
-            throw ErroOk{e.lastError().isEmpty() ? QStringLiteral("Tipos incompatíveis.")
-                                                 : e.lastError()};
+            throw ErroConfirmacao{e.lastError().isEmpty() ? QStringLiteral("Tipos incompatíveis.")
+                                                          : e.lastError()};
     };
     auto inteiro16 = [](const QString& texto) {
         const qint64 n = ValorNumerico(texto);
-        if (n < -32768 || n > 32767) throw ErroOk{QStringLiteral("Estouro.")};
+        if (n < -32768 || n > 32767) throw ErroConfirmacao{QStringLiteral("Estouro.")};
         return int(n);
     };
     if (modo() == Incluindo) {
@@ -301,7 +284,7 @@ void CadastroBomba::AtribuiCampos()
            m_tipoPreco->currentIndex() == 0 ? QStringLiteral("V") : QStringLiteral("P"));
     bool ok = false;
     const int produto = m_produto->boundValue().toInt(&ok);
-    if (!ok) throw ErroOk{QStringLiteral("Tipos incompatíveis.")};
+    if (!ok) throw ErroConfirmacao{QStringLiteral("Tipos incompatíveis.")};
     define(u"Codigo do Produto", produto);
 }
 
@@ -384,10 +367,10 @@ void CadastroBomba::confirma()
         defineModo(Navegando);
         if (e.Localiza(chave(codigoAtual()))) MostraRegistro();
         botao(QStringLiteral("cmd_novo"))->setFocus();
-    } catch (const ErroOk& erro) {
-        msgPlain(erro.descricao, kTituloPrograma);
+    } catch (const ErroConfirmacao& erro) {
+        mostraErroConfirmacao(erro.descricao);
     } catch (const DbError& erro) {
-        msgPlain(erro.description, kTituloPrograma);
+        mostraErroConfirmacao(erro.description);
     }
 }
 
@@ -412,10 +395,10 @@ bool CadastroBomba::eventFilter(QObject* obj, QEvent* e)
             break;
         }
         case QEvent::FocusIn:
-            if (obj == campo(kVenda) && saidaOuEntradaDoUsuario(e)) entradaPrecoVenda();
+            if (obj == campo(kVenda) && focoPeloUsuario(e)) entradaPrecoVenda();
             break;
         case QEvent::FocusOut:
-            if (preco && saidaOuEntradaDoUsuario(e)) reformataPreco(obj);
+            if (preco && focoPeloUsuario(e)) reformataPreco(obj);
             break;
         default:
             break;

@@ -22,9 +22,6 @@ namespace {
 
 const QString kAtencao = QStringLiteral("Atenção!");
 const QString kErroVerificacao = QStringLiteral("Erro de Verificação!");
-// Title of the box that reports an unexpected error while confirming, as the
-// framework's own confirmation shows it.
-const QString kTituloPrograma = QStringLiteral("QPX_Cadastro");
 
 const QString kMedida = QStringLiteral("txt_medida");
 const QString kTanque10 = QStringLiteral("txt_medicao_tanque_10");
@@ -100,20 +97,6 @@ CadastroDecl declaracaoConversaoMedicao()
     d.focoInclusao = kTanque10;
     d.focoAlteracao = kTanque10;
     return d;
-}
-
-// An error while confirming: shown with its description, and the Ok stops there.
-struct ErroOk
-{
-    QString descricao;
-};
-
-bool saidaDoUsuario(const QEvent* e)
-{
-    const Qt::FocusReason motivo = static_cast<const QFocusEvent*>(e)->reason();
-    // Another window (a message box, the lookup) taking the focus is not the
-    // user leaving the field.
-    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
 }
 
 } // namespace
@@ -200,22 +183,22 @@ void CadastroConversaoMedicao::AtribuiCampos()
     Entity& e = entidade();
     auto define = [&e](QStringView coluna, const QVariant& valor) {
         if (!e.setValue(coluna, valor))
-            throw ErroOk{e.lastError().isEmpty() ? QStringLiteral("Tipos incompatíveis.")
-                                                 : e.lastError()};
+            throw ErroConfirmacao{e.lastError().isEmpty() ? QStringLiteral("Tipos incompatíveis.")
+                                                          : e.lastError()};
     };
     define(u"Empresa", int(globals().DadosChamada.Empresa));
     const QString medida = campo(kMedida)->text();
     const std::optional<qint64> m = litrosDoTexto(medida);
-    if (!m) throw ErroOk{QStringLiteral("Tipos incompatíveis.")};
-    if (*m < -32768 || *m > 32767) throw ErroOk{QStringLiteral("Estouro.")};
+    if (!m) throw ErroConfirmacao{QStringLiteral("Tipos incompatíveis.")};
+    if (*m < -32768 || *m > 32767) throw ErroConfirmacao{QStringLiteral("Estouro.")};
     define(u"Medida", int(*m));
     for (const CampoDecl& d : declaracao().campos) {
         if (d.controle == kMedida) continue;
         const std::optional<qint64> litros = litrosDoTexto(campo(d.controle)->text());
-        if (!litros) throw ErroOk{QStringLiteral("Tipos incompatíveis.")};
+        if (!litros) throw ErroConfirmacao{QStringLiteral("Tipos incompatíveis.")};
         if (*litros < std::numeric_limits<qint32>::min() ||
             *litros > std::numeric_limits<qint32>::max())
-            throw ErroOk{QStringLiteral("Estouro.")};
+            throw ErroConfirmacao{QStringLiteral("Estouro.")};
         define(d.propriedade, QVariant::fromValue(Money::fromInteger(*litros)));
     }
 }
@@ -269,10 +252,10 @@ void CadastroConversaoMedicao::confirma()
         defineModo(Navegando);
         if (e.Localiza(chave(codigoAtual()))) MostraRegistro();
         botao(QStringLiteral("cmd_novo"))->setFocus();
-    } catch (const ErroOk& erro) {
-        msgPlain(erro.descricao, kTituloPrograma);
+    } catch (const ErroConfirmacao& erro) {
+        mostraErroConfirmacao(erro.descricao);
     } catch (const DbError& erro) {
-        msgPlain(erro.description, kTituloPrograma);
+        mostraErroConfirmacao(erro.description);
     }
 }
 
@@ -327,7 +310,7 @@ bool CadastroConversaoMedicao::eventFilter(QObject* obj, QEvent* e)
     if ((tipo == QEvent::KeyPress || tipo == QEvent::FocusOut) && obj->isWidgetType() &&
         static_cast<QWidget*>(obj)->window() == this) {
         if (tipo == QEvent::KeyPress && teclaDaMedicao(static_cast<QKeyEvent*>(e))) return true;
-        if (tipo == QEvent::FocusOut && saidaDoUsuario(e)) reformata(obj);
+        if (tipo == QEvent::FocusOut && focoPeloUsuario(e)) reformata(obj);
     }
     return Cadastro::eventFilter(obj, e);
 }

@@ -30,15 +30,6 @@ const QString kAtencao = QStringLiteral("Atenção!");
 const QString kErroVerificacao = QStringLiteral("Erro de Verificação!");
 const QString kDuplicidade = QStringLiteral("Duplicidade de Registro!");
 const QString kErroConsulta = QStringLiteral("Erro de Consulta");
-// Title of the box that reports an unexpected error while confirming.
-const QString kTituloPrograma = QStringLiteral("QPX_Cadastro");
-
-// An error in the confirmation steps: shown with its description, and the
-// confirmation stops where it happened.
-struct ErroTela
-{
-    QString descricao;
-};
 
 bool tipoInteiro(ColumnKind k)
 {
@@ -383,7 +374,7 @@ void Cadastro::AtribuiCampos()
 {
     Entity& e = entidade();
     if (porEmpresa() && !e.setValue(u"Empresa", int(globals().DadosChamada.Empresa)))
-        throw ErroTela{e.lastError()};
+        throw ErroConfirmacao{e.lastError()};
     for (int i = 0; i < m_campos.size(); ++i) {
         const CampoDecl& d = m_decl.campos[i];
         if (d.propriedade.isEmpty()) continue;
@@ -394,14 +385,14 @@ void Cadastro::AtribuiCampos()
         if (tipoInteiro(c->kind)) {
             bool ok = false;
             const int n = texto.trimmed().toInt(&ok);
-            if (!ok) throw ErroTela{QStringLiteral("Tipos incompatíveis.")};
+            if (!ok) throw ErroConfirmacao{QStringLiteral("Tipos incompatíveis.")};
             const bool cabe = c->kind == ColumnKind::Integer32 || (n >= -32768 && n <= 32767);
-            if (!cabe) throw ErroTela{QStringLiteral("Estouro.")};
+            if (!cabe) throw ErroConfirmacao{QStringLiteral("Estouro.")};
             valor = n;
         } else if (c->kind == ColumnKind::Money) {
             valor = QVariant::fromValue(ConverteNumero(texto));
         }
-        if (!e.setValue(d.propriedade, valor)) throw ErroTela{e.lastError()};
+        if (!e.setValue(d.propriedade, valor)) throw ErroConfirmacao{e.lastError()};
     }
 }
 
@@ -622,10 +613,10 @@ void Cadastro::confirma()
         }
         m_modo = Navegando;
         botao(QStringLiteral("cmd_novo"))->setFocus();
-    } catch (const ErroTela& erro) {
-        messages().show(erro.descricao, kTituloPrograma, MsgIcon::None, MsgButtons::Ok);
+    } catch (const ErroConfirmacao& erro) {
+        mostraErroConfirmacao(erro.descricao);
     } catch (const DbError& erro) {
-        messages().show(erro.description, kTituloPrograma, MsgIcon::None, MsgButtons::Ok);
+        mostraErroConfirmacao(erro.description);
     }
 }
 

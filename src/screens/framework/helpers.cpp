@@ -1,7 +1,9 @@
 #include "screens/framework/helpers.h"
 
 #include "services/globals.h"
+#include "services/messages.h"
 
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -88,6 +90,17 @@ std::optional<qint16> Inteiro16(QStringView texto)
     const int valor = texto.trimmed().toInt(&ok);
     if (!ok || valor < -32768 || valor > 32767) return std::nullopt;
     return static_cast<qint16>(valor);
+}
+
+void mostraErroConfirmacao(const QString& descricao)
+{
+    msgPlain(descricao, QStringLiteral("QPX_Cadastro"));
+}
+
+bool focoPeloUsuario(const QEvent* evento)
+{
+    const Qt::FocusReason motivo = static_cast<const QFocusEvent*>(evento)->reason();
+    return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
 }
 
 } // namespace qpx::screens

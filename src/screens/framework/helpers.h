@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class QEvent;
+
 class QKeyEvent;
 class QWidget;
 
@@ -38,5 +40,19 @@ qint64 ValorNumerico(QStringView texto);
 // properties take it; nullopt for a text that is not a whole number or does
 // not fit (the caller reports it).
 std::optional<qint16> Inteiro16(QStringView texto);
+
+// An error in the confirmation steps of a register: shown with its description
+// in a plain box titled with the program's name, and the confirmation stops
+// where it happened.
+struct ErroConfirmacao
+{
+    QString descricao;
+};
+void mostraErroConfirmacao(const QString& descricao);
+
+// True when the focus moved because of the user within the screen; another
+// window taking or giving back the focus (a message box, a list's popup, a
+// lookup) is not the user entering or leaving a field.
+bool focoPeloUsuario(const QEvent* evento);
 
 } // namespace qpx::screens
