@@ -24,9 +24,6 @@ namespace qpx::screens {
 
 namespace {
 
-const QString kAtencao = QStringLiteral("Atenção!");
-const QString kErroVerificacao = QStringLiteral("Erro de Verificação!");
-
 const QString kCodigo = QStringLiteral("txt_codigo");
 const QString kSerie = QStringLiteral("txtNumeroSerie");
 const QString kCusto = QStringLiteral("msk_custo");
@@ -182,7 +179,7 @@ void CadastroBomba::carregaListas()
     for (ui::DataCombo* lista : {m_combustivel, m_produto}) {
         if (!lista->refresh()) {
             const DbError e = dbErrorFrom(lista->lastError(), db.engine());
-            msgExclamation(e.description, QStringLiteral("Erro de Consulta"));
+            msgExclamation(e.description, kErroConsulta);
         }
     }
 

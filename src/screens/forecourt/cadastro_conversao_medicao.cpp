@@ -20,9 +20,6 @@ namespace qpx::screens {
 
 namespace {
 
-const QString kAtencao = QStringLiteral("Atenção!");
-const QString kErroVerificacao = QStringLiteral("Erro de Verificação!");
-
 const QString kMedida = QStringLiteral("txt_medida");
 const QString kTanque10 = QStringLiteral("txt_medicao_tanque_10");
 const QString kTanque15 = QStringLiteral("txt_medicao_tanque_15");

@@ -26,11 +26,6 @@ namespace qpx::screens {
 
 namespace {
 
-const QString kAtencao = QStringLiteral("Atenção!");
-const QString kErroVerificacao = QStringLiteral("Erro de Verificação!");
-const QString kDuplicidade = QStringLiteral("Duplicidade de Registro!");
-const QString kErroConsulta = QStringLiteral("Erro de Consulta");
-
 bool tipoInteiro(ColumnKind k)
 {
     return k == ColumnKind::Integer16 || k == ColumnKind::Integer32;

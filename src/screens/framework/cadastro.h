@@ -16,6 +16,7 @@
 // Modes: 0 browsing, 1 new record, 2 altering. Controls carry the object names
 // the suite's screens use (txt_codigo, cmd_novo, frm_move, MSFlexGrid, ...).
 #include "screens/framework/ativacao.h"
+#include "screens/framework/helpers.h"
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -118,7 +119,7 @@ struct CadastroDecl
     // First sentences of the duplicate messages; the framework adds the second.
     QString codigoExiste; // "Já existe Banco cadastrado com este código."
     QString nomeExiste;   // "Existe outro Banco cadastrado com o mesmo nome."
-    QString tituloExclusao = QStringLiteral("Atenção!");
+    QString tituloExclusao = kAtencao;
     QString padraoCodigo = QStringLiteral("00"); // next-code proposal
     QString focoInclusao = QStringLiteral("txt_nome");
     QString focoAlteracao = QStringLiteral("txt_nome");

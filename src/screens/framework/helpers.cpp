@@ -94,7 +94,7 @@ std::optional<qint16> Inteiro16(QStringView texto)
 
 void mostraErroConfirmacao(const QString& descricao)
 {
-    msgPlain(descricao, QStringLiteral("QPX_Cadastro"));
+    msgPlain(descricao, kTituloPrograma);
 }
 
 bool focoPeloUsuario(const QEvent* evento)

@@ -14,6 +14,14 @@ class QWidget;
 
 namespace qpx::screens {
 
+// The fixed titles of the program's message boxes.
+inline const QString kAtencao = QStringLiteral("Atenção!");
+inline const QString kErroVerificacao = QStringLiteral("Erro de Verificação!");
+inline const QString kDuplicidade = QStringLiteral("Duplicidade de Registro!");
+inline const QString kErroConsulta = QStringLiteral("Erro de Consulta");
+// The program's own title, for the boxes that carry it.
+inline const QString kTituloPrograma = QStringLiteral("QPX_Cadastro");
+
 // Moves `screen` to the middle of the display it is on (left edge first).
 void CentralizaTela(QWidget* screen);
 

@@ -31,8 +31,8 @@ namespace qpx::lookup {
 
 namespace {
 
-const QString kAtencao = QStringLiteral("Atenção!");
-const QString kErroConsulta = QStringLiteral("Erro de Consulta");
+using screens::kAtencao;
+using screens::kErroConsulta;
 const QString kCondicaoInvalida = QStringLiteral("Condição inválida.");
 
 // The condition field, as long as Configuracao_Pesquisa keeps it; the

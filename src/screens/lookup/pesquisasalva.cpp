@@ -1,6 +1,7 @@
 #include "screens/lookup/pesquisasalva.h"
 
 #include "data/database.h"
+#include "screens/framework/helpers.h"
 #include "services/messages.h"
 
 namespace qpx::lookup {
@@ -43,7 +44,7 @@ bool GravaPesquisa(Database& db, const QString& programa, const PesquisaSalva& p
     if (!gravou) {
         const QString erro = db.lastError();
         msgCritical(erro.isEmpty() ? QStringLiteral("Não foi possível gravar a pesquisa.") : erro,
-                    QStringLiteral("QPX_Cadastro"));
+                    screens::kTituloPrograma);
     }
     return gravou;
 }
