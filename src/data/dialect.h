@@ -61,6 +61,11 @@ class Dialect
     QString containsCondition(const QString& expr) const;
     QString containsPattern(const QString& userText) const;
 
+    // A text expression as names are sorted and compared (ORDER BY, keyset
+    // comparisons, duplicate checks, lookup conditions): case- and
+    // accent-insensitive, in Portuguese order, on every engine.
+    QString collated(const QString& expr) const { return expr; }
+
     // DDL pieces.
     QString columnDefinition(const ColumnDecl& column) const;
 

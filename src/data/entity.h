@@ -76,6 +76,9 @@ class Entity
 
     // Why the last operation failed; empty when it simply found nothing.
     QString lastError() const { return m_lastError; }
+    // True when the last Altera or Exclui was refused because another station
+    // changed or deleted the record since it was read.
+    bool changedElsewhere() const { return m_changedElsewhere; }
     // The key of the current record; empty before the first record is read.
     QVariantList currentKey() const { return m_currentKey; }
 
@@ -91,6 +94,7 @@ class Entity
     std::optional<qlonglong> maxOf(QStringView column, const QString& where,
                                    const QVariantList& params);
     void setLastError(const QString& error) { m_lastError = error; }
+    void setChangedElsewhere(bool on) { m_changedElsewhere = on; }
 
   private:
     std::optional<QVariantList> arguments(const QVariantList& args, int expected) const;
@@ -109,6 +113,7 @@ class Entity
     QVariantList m_currentKey;
     QVariantList m_navScope;
     QString m_lastError;
+    bool m_changedElsewhere = false;
 };
 
 } // namespace qpx

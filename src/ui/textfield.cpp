@@ -1,6 +1,7 @@
 #include "ui/textfield.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace qpx::ui {
@@ -10,6 +11,18 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent) {}
 TextField::TextField(int maxLength, QWidget* parent) : QLineEdit(parent)
 {
     if (maxLength > 0) setMaxLength(maxLength);
+}
+
+void TextField::keyPressEvent(QKeyEvent* event)
+{
+    if (m_digitsOnly) {
+        const QString t = event->text();
+        if (t.size() == 1 && t[0].isPrint() && !t[0].isDigit()) {
+            event->ignore();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void TextField::focusInEvent(QFocusEvent* event)

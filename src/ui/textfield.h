@@ -35,12 +35,17 @@ class TextField : public QLineEdit
 
     void setSelectAllOnEntry(bool on) { m_selectAllOnEntry = on; }
     bool selectAllOnEntry() const { return m_selectAllOnEntry; }
+    // Only the digits 0-9 get in (code fields); editing keys work as usual.
+    void setDigitsOnly(bool on) { m_digitsOnly = on; }
+    bool digitsOnly() const { return m_digitsOnly; }
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     bool m_selectAllOnEntry = false;
+    bool m_digitsOnly = false;
 };
 
 class MaskedEdit : public TextField
