@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "data/dialect.h"
 #include "data/entities.h"
+#include "platform/waitguard.h"
 #include "screens/framework/helpers.h"
 #include "services/format.h"
 #include "services/globals.h"
@@ -93,6 +94,8 @@ CadastroBomba::CadastroBomba(QWidget* parent)
     montaListas();
     m_link->setConversaoBico([this](int bico) { return converteBico(bico); });
     connect(m_link.get(), &AutomacaoLink::precoLido, this, &CadastroBomba::precoLido);
+    connect(campo(kVenda), &QLineEdit::textEdited, this, [this] { m_precoDigitado = true; });
+    montaGuardaDeEspera();
 }
 
 CadastroBomba::~CadastroBomba() = default;
@@ -147,11 +150,13 @@ bool CadastroBomba::automacaoLigada() const
 
 void CadastroBomba::Carrega()
 {
+    const platform::WaitGuard::Section secao(m_guarda.get());
     setCursor(Qt::ArrowCursor);
     CentralizaTela(this);
     // The communicator holds the serial port; it is asked to let go whatever
     // the hand-off file said about the automation.
     m_link->liberaPortaDoComunicador();
+    if (cargaInterrompida()) return;
     // The forecourt belongs to company 1, and this register always drives it.
     globals().DadosChamada.Empresa = 1;
     globals().DadosChamada.Automacao = true;
@@ -191,6 +196,7 @@ void CadastroBomba::carregaListas()
 
 void CadastroBomba::Ativacao()
 {
+    if (m_fechada) return;
     Cadastro::Ativacao();
     m_link->ativa();
     m_ativandoAgora = true;
@@ -208,9 +214,21 @@ bool CadastroBomba::event(QEvent* e)
 
 void CadastroBomba::EncerraCadastro()
 {
+    m_fechada = true;
     m_link->encerra();
     m_conversao.reset();
     Cadastro::EncerraCadastro();
+}
+
+void CadastroBomba::montaGuardaDeEspera()
+{
+    m_guarda = std::make_unique<platform::WaitGuard>(this);
+    m_link->setGuarda(m_guarda.get());
+}
+
+bool CadastroBomba::cargaInterrompida() const
+{
+    return m_guarda->closing();
 }
 
 std::optional<QString> CadastroBomba::converteBico(int bico)
@@ -346,16 +364,17 @@ void CadastroBomba::confirma()
             }
         } else if (modo() == Alterando) {
             const int bico = codigoAtual().toInt();
-            if (automacaoLigada() && m_precoSalvo != venda &&
-                msgAsk(QStringLiteral("Deseja mudar o preço pela automação?"),
-                       QStringLiteral("Alteração de Preço!")))
-                m_link->enviaPrecoNovo(bico, m_precoSalvo, textoVenda, venda);
-            // The register keeps the new price whatever the pump was told; a price
-            // sent is not taken back when the update below is refused.
+            const Money precoAnterior = m_precoSalvo;
+            const bool mudaNaBomba = automacaoLigada() && m_precoSalvo != venda &&
+                                     msgAsk(QStringLiteral("Deseja mudar o preço pela automação?"),
+                                            QStringLiteral("Alteração de Preço!"));
             AtribuiCampos();
             if (e.Altera(chave(codigoAtual()))) {
                 defineCodigoAtual(codigoDe(campo(kCodigo)->text()));
                 m_precoSalvo = venda;
+                // The pump sells at what the register holds: it learns the price
+                // only once the register has stored it.
+                if (mudaNaBomba) m_link->enviaPrecoNovo(bico, precoAnterior, textoVenda, venda);
             } else {
                 msgInformation(QStringLiteral("Não foi possível alterar este registro!"),
                                kErroVerificacao);
@@ -419,14 +438,17 @@ bool CadastroBomba::moveComEnter(QObject* obj, QKeyEvent* e)
 
 void CadastroBomba::entradaPrecoVenda()
 {
-    if (automacaoLigada() && modo() == Alterando) m_link->solicitaPrecoAtual(codigoAtual().toInt());
+    if (!automacaoLigada() || modo() != Alterando) return;
+    m_precoDigitado = false;
+    m_link->solicitaPrecoAtual(codigoAtual().toInt());
 }
 
 void CadastroBomba::precoLido(const QString& texto)
 {
     // A reply that arrives after the alteration ended (Ok, Cancelar) would put
-    // into a browsed record a price that is not the stored one.
-    if (modo() != Alterando) return;
+    // into a browsed record a price that is not the stored one; one that
+    // arrives after the user began typing would replace what was typed.
+    if (modo() != Alterando || m_precoDigitado) return;
     campo(kVenda)->setText(texto);
 }
 
