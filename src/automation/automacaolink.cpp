@@ -6,6 +6,7 @@
 #include "platform/ansi.h"
 #include "platform/inifile.h"
 #include "platform/process.h"
+#include "platform/safefile.h"
 #include "platform/serialports.h"
 #include "platform/waitguard.h"
 #include "platform/winpath.h"
@@ -188,9 +189,19 @@ bool AutomacaoLink::ComunicaAutomacaoTolvera(const QString& pComando, const QStr
         if (!nomeComputadorValido(computador)) throw FalhaTroca{automacao::erroNomeInvalido()};
         const QString caminhoTmp = winpath::map(pedidoTmp);
         {
-            QFile pedido(caminhoTmp);
-            if (!pedido.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                throw FalhaTroca{automacao::classificaErro(pedido, caminhoTmp)};
+            // The request's name is predictable and its folder shared: a link put
+            // there is refused, an older file of the name replaced, and the file
+            // created anew so that nothing can be slipped in between.
+            if (QFileInfo(caminhoTmp).isSymLink()) throw FalhaTroca{automacao::erroLinkSimbolico()};
+            if (QFileInfo::exists(caminhoTmp) && !QFile::remove(caminhoTmp)) {
+                QFile antigo(caminhoTmp);
+                throw FalhaTroca{automacao::classificaErro(antigo, caminhoTmp)};
+            }
+            QFile pedido;
+            if (!platform::createNewFile(pedido, caminhoTmp))
+                throw FalhaTroca{QFileInfo(caminhoTmp).isSymLink()
+                                     ? automacao::erroLinkSimbolico()
+                                     : automacao::classificaErro(pedido, caminhoTmp)};
             const QString conteudo = QStringLiteral("[PEDIDO AUTOMACAO]\r\nComando=") + pComando +
                                      QStringLiteral("\r\nOrigem=") + nomeHost() +
                                      QStringLiteral("\r\nParametro=") + pParametro +
@@ -445,6 +456,10 @@ void AutomacaoLink::encerra()
 {
     if (!globals().DadosChamada.Automacao) return;
     if (m_porta.isOpen()) m_porta.close();
+    // A communicator that did not close (it refused, did not answer, or was not
+    // running) still holds or may take the port: a second one would fight it.
+    if (!m_comunicadorFechado) return;
+    m_comunicadorFechado = false;
     QString erro;
     if (!process::iniciaDesanexado(kProgramaAutoTolvera, &erro)) {
         CriaLogCupom(hora() + QStringLiteral(" - Erro ao iniciar AutoTolvera: ") + erro);

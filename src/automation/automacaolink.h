@@ -97,7 +97,9 @@ class AutomacaoLink : public QObject
     const QTimer& TimerAutomacao() const { return m_timer; }
 
     // --- Unload of the register ---
-    // With the automation switch on: port closed, communicator program started.
+    // With the automation switch on: port closed, and the communicator program
+    // started again when this link closed it (never a second instance beside
+    // one that kept running).
     void encerra();
 
   signals:

@@ -19,6 +19,12 @@ ErroArquivo erroArquivoJaExiste()
     return {58, QStringLiteral("Arquivo já existe")};
 }
 
+ErroArquivo erroLinkSimbolico()
+{
+    return {75, QStringLiteral("Erro de acesso a caminho/arquivo (link simbólico no lugar do "
+                               "arquivo)")};
+}
+
 ErroArquivo classificaErro(const QFileDevice& arquivo, const QString& caminho)
 {
     const QFileInfo info(caminho);

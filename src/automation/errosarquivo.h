@@ -17,6 +17,8 @@ struct ErroArquivo
 ErroArquivo erroNomeInvalido();
 ErroArquivo erroArquivoNaoEncontrado();
 ErroArquivo erroArquivoJaExiste();
+// A symbolic link stands where this program creates a file of its own.
+ErroArquivo erroLinkSimbolico();
 // Classifies a failed open, write, rename or remove of `caminho` (a host path).
 ErroArquivo classificaErro(const QFileDevice& arquivo, const QString& caminho);
 

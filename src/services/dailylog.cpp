@@ -1,6 +1,7 @@
 #include "services/dailylog.h"
 
 #include "platform/ansi.h"
+#include "platform/safefile.h"
 #include "platform/winpath.h"
 #include "services/messages.h"
 
@@ -47,11 +48,14 @@ void CriaLogCupom(const QString& texto)
 {
     try {
         const QDateTime momento = agora();
-        QFile arquivo(winpath::map(caminhoLogCupom(momento.date())));
+        QFile arquivo;
+        QString erro;
         // The folder is fixed and belongs to the installation: it is never created here,
-        // so a missing folder shows up instead of scattering logs elsewhere.
-        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            avisaFalha(arquivo.errorString(), texto);
+        // so a missing folder shows up instead of scattering logs elsewhere. Its
+        // file names are predictable, so a link put in the day's place is refused.
+        if (!platform::openForAppendNoFollow(arquivo, winpath::map(caminhoLogCupom(momento.date())),
+                                             &erro)) {
+            avisaFalha(erro, texto);
             return;
         }
         const QByteArray linha = ansi::encode(momento.time().toString(QStringLiteral("HH:mm:ss")) +

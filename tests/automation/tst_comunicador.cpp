@@ -215,6 +215,123 @@ class tst_Comunicador : public QObject
         QCOMPARE(b.msgs.shown.size(), 1);
         QVERIFY(b.msgs.lastText().contains(QStringLiteral("xFaseErro=70")));
     }
+    // The request's name is predictable and its folder shared: a symbolic link
+    // put at that name is refused (phase 20) and nothing is written through
+    // it; an older file of the name is replaced as before.
+    void pedidoNaoSegueLink_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("link para um arquivo") << "link";
+        QTest::newRow("link para lugar nenhum") << "pendente";
+        QTest::newRow("arquivo antigo") << "antigo";
+    }
+    void pedidoNaoSegueLink()
+    {
+        QFETCH(QString, caso);
+        Bancada b;
+        const QString tmp =
+            winpath::map(QStringLiteral("\\\\ESTACAO\\Automacao\\Pedido_05032024_143015.TMP"));
+        const QString alvo = b.amb.raiz() + "/alvo.txt";
+        if (caso == QLatin1String("link")) test::Ambiente::escreve(alvo, "intacto");
+        if (caso == QLatin1String("antigo"))
+            test::Ambiente::escreve(tmp, "antigo");
+        else
+            QVERIFY(QFile::link(alvo, tmp));
+
+        const bool ok =
+            b.link.ComunicaAutomacaoTolvera(QStringLiteral("AUTOMACAO PAUSA"), QString());
+        if (caso == QLatin1String("antigo")) {
+            QVERIFY(ok);
+            QCOMPARE(b.comandos, QStringList{"AUTOMACAO PAUSA"});
+            QVERIFY(b.msgs.shown.isEmpty());
+            return;
+        }
+        QVERIFY(!ok);
+        QVERIFY(b.comandos.isEmpty());
+        QCOMPARE(linhasDaMensagem(b.msgs.lastText()).mid(1),
+                 (QStringList{"xFaseErro=20", "xArquivoResp=", "xArquivoPedido=" + kPronto}));
+        QCOMPARE(test::Ambiente::linhasDoLog().last(),
+                 QStringLiteral("14:30:15 - Erro ComunicaAutomacaoTolvera: xFaseErro=20 Erro=75 - "
+                                "Erro de acesso a caminho/arquivo (link simbólico no lugar do "
+                                "arquivo)"));
+        QVERIFY(QFileInfo(tmp).isSymLink());
+        if (caso == QLatin1String("link")) {
+            QFile f(alvo);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("intacto"));
+        } else {
+            QVERIFY(!QFile::exists(alvo));
+        }
+    }
+
+    // Leaving the register starts the communicator again only when this link's
+    // close request was answered "OK": one that refused, did not answer or was
+    // not running keeps or may take the port, and a second one would fight it.
+
+    void reinicioNoEncerramento_data()
+    {
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<QString>("resposta");
+        QTest::addColumn<bool>("programa");  // the communicator's program is installed
+        QTest::addColumn<bool>("automacao"); // the automation switch
+        QTest::addColumn<bool>("inicia");
+        QTest::addColumn<bool>("aviso"); // the failure to start it is told
+        QTest::newRow("fechado pelo cadastro")
+            << int(Modo::Responde) << "" << true << true << true << false;
+        QTest::newRow("pausa recusada")
+            << int(Modo::Responde) << "NAO" << true << true << false << false;
+        QTest::newRow("ninguém responde")
+            << int(Modo::Silencio) << "" << true << true << false << false;
+        QTest::newRow("fechado, programa ausente")
+            << int(Modo::Responde) << "" << false << true << false << true;
+        QTest::newRow("automação desligada")
+            << int(Modo::Responde) << "" << true << false << false << false;
+    }
+    void reinicioNoEncerramento()
+    {
+        QFETCH(int, modo);
+        QFETCH(QString, resposta);
+        QFETCH(bool, programa);
+        QFETCH(bool, automacao);
+        QFETCH(bool, inicia);
+        QFETCH(bool, aviso);
+        Bancada b;
+        QDateTime agora = test::kMomento;
+        b.link.setRelogio([&] {
+            agora = agora.addSecs(1);
+            return agora;
+        });
+        b.sim.setModo(Modo(modo));
+        b.sim.setResposta(resposta);
+        const QString marca = b.amb.raiz() + "/iniciado";
+        const QString exe = QStringLiteral("C:\\Tolvera\\AutoTolvera\\AutoTolvera.exe");
+        if (programa) {
+            test::Ambiente::escreve(exe, "#!/bin/sh\necho ok > '" + marca.toLocal8Bit() + "'\n");
+            QFile::setPermissions(winpath::map(exe),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+
+        b.link.liberaPortaDoComunicador();
+        b.msgs.clear();
+        globals().DadosChamada.Automacao = automacao;
+        b.link.encerra();
+
+        if (aviso) {
+            QCOMPARE(b.msgs.shown.size(), 1);
+            QCOMPARE(b.msgs.shown[0].icon, MsgIcon::Critical);
+            QVERIFY(b.msgs.lastText().contains(QStringLiteral("AutoTolvera")));
+            QVERIFY(test::Ambiente::linhasDoLog().last().contains(
+                QStringLiteral(" - Erro ao iniciar AutoTolvera: ")));
+        } else {
+            QVERIFY2(b.msgs.shown.isEmpty(), qPrintable(b.msgs.lastText()));
+        }
+        if (inicia) {
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marca), 5000);
+        } else {
+            QTest::qWait(1000); // what a started program would have needed to leave its mark
+            QVERIFY(!QFile::exists(marca));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Comunicador)

@@ -310,40 +310,16 @@ class tst_LinkSerial : public QObject
         QVERIFY(b.msgs.shown.isEmpty());
     }
 
-    void encerramentoReiniciaOComunicador()
+    // Leaving closes the port; the communicator is started again only by a link
+    // that closed it (see tst_comunicador), so this one starts nothing.
+    void encerramentoFechaAPorta()
     {
         Bancada b;
         QVERIFY(b.monta());
-        const QString marca = b.amb.raiz() + "/iniciado";
-        test::Ambiente::escreve(QStringLiteral("C:\\Tolvera\\AutoTolvera\\AutoTolvera.exe"),
-                                "#!/bin/sh\necho ok > '" + marca.toLocal8Bit() + "'\n");
-        QFile::setPermissions(
-            winpath::map(QStringLiteral("C:\\Tolvera\\AutoTolvera\\AutoTolvera.exe")),
-            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         globals().DadosChamada.Automacao = true;
         b.link.encerra();
         QVERIFY(!b.link.portaAberta());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marca), 5000);
         QVERIFY(b.msgs.shown.isEmpty());
-    }
-
-    void comunicadorAusenteEAvisado()
-    {
-        test::Ambiente amb;
-        test::ScriptedMessages msgs;
-        AutomacaoLink link;
-        link.setRelogio([] { return test::kMomento; });
-        globals().DadosChamada.Automacao = true;
-        link.encerra();
-        QCOMPARE(msgs.shown.size(), 1);
-        QCOMPARE(msgs.shown[0].icon, MsgIcon::Critical);
-        QVERIFY(msgs.lastText().contains(QStringLiteral("AutoTolvera")));
-        QVERIFY(test::Ambiente::linhasDoLog().last().startsWith(
-            QStringLiteral("14:30:15 - Erro ao iniciar AutoTolvera: ")));
-
-        globals().DadosChamada.Automacao = false;
-        link.encerra();
-        QCOMPARE(msgs.shown.size(), 1);
     }
 };
 

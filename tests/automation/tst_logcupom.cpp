@@ -86,21 +86,30 @@ class tst_LogCupom : public QObject
 
     void linhaPerdidaMostraDuasMensagens_data()
     {
-        QTest::addColumn<bool>("semPasta");
-        QTest::newRow("pasta ausente") << true;
-        QTest::newRow("arquivo que não abre") << false;
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("pasta ausente") << "semPasta";
+        QTest::newRow("arquivo que não abre") << "pasta";
+        // The day's name is predictable: a link put in its place is refused,
+        // whether it leads to a file or nowhere.
+        QTest::newRow("link para um arquivo") << "link";
+        QTest::newRow("link para lugar nenhum") << "pendente";
     }
     void linhaPerdidaMostraDuasMensagens()
     {
-        QFETCH(bool, semPasta);
+        QFETCH(QString, caso);
         test::Ambiente amb;
         test::ScriptedMessages msgs;
         const QString pasta = winpath::map(QStringLiteral("C:\\PRJ5\\QPX\\DATA"));
         const QString arquivo = winpath::map(caminhoLogCupom(test::kMomento.date()));
+        const QString alvo = amb.raiz() + QStringLiteral("/alvo.txt");
+        const bool semPasta = caso == QLatin1String("semPasta");
+        const bool link = caso == QLatin1String("link") || caso == QLatin1String("pendente");
         if (semPasta)
             QVERIFY(QDir(pasta).removeRecursively());
-        else
+        else if (caso == QLatin1String("pasta"))
             QVERIFY(QDir().mkpath(arquivo)); // a folder where the file should be
+        if (caso == QLatin1String("link")) test::Ambiente::escreve(alvo, "intacto");
+        if (link) QVERIFY(QFile::link(alvo, arquivo));
 
         CriaLogCupom(QStringLiteral("Bico=1"));
         CriaLogCupom(QStringLiteral("Bico=2"));
@@ -110,6 +119,7 @@ class tst_LogCupom : public QObject
             QVERIFY(!msgs.shown[i].text.isEmpty());
             QCOMPARE(msgs.shown[i].buttons, MsgButtons::Ok);
             QCOMPARE(msgs.shown[i].title, QCoreApplication::applicationName());
+            if (link) QVERIFY(msgs.shown[i].text.contains(QStringLiteral("link simbólico")));
         }
         QCOMPARE(msgs.shown[1].text, QStringLiteral("Erro ao criar LOG ECF: Bico=1"));
         QCOMPARE(msgs.shown[1].title, QStringLiteral("Erro: CriaLogCupom"));
@@ -117,7 +127,15 @@ class tst_LogCupom : public QObject
         QCOMPARE(msgs.shown[3].text, QStringLiteral("Erro ao criar LOG ECF: Bico=2"));
         // The folder belongs to the installation: it is not created behind the user's back.
         QCOMPARE(QFileInfo(pasta).isDir(), !semPasta);
-        QVERIFY(!QFileInfo(arquivo).isFile());
+        if (!link) {
+            QVERIFY(!QFileInfo(arquivo).isFile());
+        } else if (caso == QLatin1String("link")) {
+            QFile f(alvo);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("intacto"));
+        } else {
+            QVERIFY(!QFile::exists(alvo));
+        }
     }
 };
 

@@ -692,17 +692,21 @@ class TstBomba : public QObject
     }
 
     // Load asks the communicator to pause and, only when it said OK, to close;
-    // leaving closes the port and starts the communicator again.
+    // leaving closes the port and starts the communicator again only when it
+    // did close, so that no second one competes for the port.
     void cargaEEncerramento_data()
     {
         QTest::addColumn<QString>("engine");
-        QTest::addColumn<QString>("resposta");
+        QTest::addColumn<QString>("resposta"); // "-": nobody answers
         QTest::addColumn<QStringList>("comandos");
+        QTest::addColumn<bool>("reinicia");
         for (const QString& e : qpx::test::engines()) {
             QTest::addRow("%s: OK", qPrintable(e))
-                << e << "" << QStringList{"AUTOMACAO PAUSA", "AUTOMACAO FECHA"};
+                << e << "" << QStringList{"AUTOMACAO PAUSA", "AUTOMACAO FECHA"} << true;
             QTest::addRow("%s: recusa", qPrintable(e))
-                << e << "ERRO" << QStringList{"AUTOMACAO PAUSA"};
+                << e << "ERRO" << QStringList{"AUTOMACAO PAUSA"} << false;
+            QTest::addRow("%s: ninguém responde", qPrintable(e))
+                << e << "-" << QStringList{} << false;
         }
     }
     void cargaEEncerramento()
@@ -710,10 +714,14 @@ class TstBomba : public QObject
         QFETCH(QString, engine);
         QFETCH(QString, resposta);
         QFETCH(QStringList, comandos);
+        QFETCH(bool, reinicia);
         QPX_SCRATCH_DATABASE(db, engine);
         Posto p(db);
         PREPARA(p);
-        p.comunicador.setResposta(resposta);
+        if (resposta == QLatin1String("-"))
+            p.comunicador.setModo(SimuladorComunicador::Modo::Silencio);
+        else
+            p.comunicador.setResposta(resposta);
         const QString programa = QStringLiteral("C:\\Tolvera\\AutoTolvera\\AutoTolvera.exe");
         const QString marca = p.maquina.raiz() + "/iniciado";
         qpx::test::Ambiente::escreve(programa,
@@ -730,7 +738,12 @@ class TstBomba : public QObject
         t.tecla(Qt::Key_Escape);
         QVERIFY(!t.w->isVisible());
         QVERIFY(!tela(t)->automacao().portaAberta());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marca), 5000);
+        if (reinicia) {
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marca), 5000);
+        } else {
+            QTest::qWait(1000); // what a started program would have needed to leave its mark
+            QVERIFY(!QFile::exists(marca));
+        }
         QVERIFY2(p.amb.caixas.shown.isEmpty(), qPrintable(p.amb.caixas.lastText()));
     }
 };
