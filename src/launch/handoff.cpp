@@ -3,11 +3,20 @@
 #include "platform/ansi.h"
 #include "platform/winpath.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <array>
+#include <filesystem>
 #include <functional>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <unistd.h>
+#endif
 
 namespace qpx::launch {
 
@@ -201,15 +210,67 @@ bool leDadosChamada(const QByteArray& conteudo, DadosChamadaT& dados, ErroChamad
     return true;
 }
 
+namespace {
+
+std::filesystem::path caminhoDoSistema(const QString& caminho)
+{
+    return std::filesystem::path(QFile::encodeName(caminho).toStdString());
+}
+
+// Puts the taken file back under the menu's name, unless the menu has written a
+// newer one there meanwhile: that one is the user's latest choice and stays,
+// and the taken one, superseded, goes.
+void devolve(const QString& tomado, const QString& original)
+{
+#ifdef Q_OS_UNIX
+    // A hard link is created only where the name is free, in one step.
+    if (::link(QFile::encodeName(tomado).constData(), QFile::encodeName(original).constData()) ==
+        0) {
+        QFile::remove(tomado);
+        return;
+    }
+    if (errno == EEXIST) {
+        QFile::remove(tomado);
+        return;
+    }
+    // File systems without hard links: the short race below is the best they allow.
+#endif
+    if (QFileInfo::exists(original)) {
+        QFile::remove(tomado);
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(caminhoDoSistema(tomado), caminhoDoSistema(original), ec);
+}
+
+} // namespace
+
 ResultadoChamada LeQpxCadastroIni(QString* descricaoErro)
 {
     const QString caminho = caminhoArquivoChamada(globals().ConfiguracaoLocal.DiretorioBD);
-    QFile arquivo(winpath::map(caminho));
-    if (!arquivo.exists()) return ResultadoChamada::SemArquivo;
+    const QString doMenu = winpath::map(caminho);
+    // The menu may write the next hand-off file while this run reads the current
+    // one (a user choosing a second register quickly). Taken first under a name
+    // of this run's own, the file read is the file deleted; a newer one keeps
+    // the menu's name for the run that the menu starts for it.
+    const QString tomado =
+        doMenu + QStringLiteral(".%1.lendo").arg(QCoreApplication::applicationPid());
+    std::error_code ec;
+    std::filesystem::rename(caminhoDoSistema(doMenu), caminhoDoSistema(tomado), ec);
+    if (ec == std::errc::no_such_file_or_directory) return ResultadoChamada::SemArquivo;
+    if (ec) {
+        if (descricaoErro)
+            *descricaoErro = QStringLiteral("Não foi possível ler o arquivo de chamada %1: %2")
+                                 .arg(caminho, QString::fromLocal8Bit(ec.message().c_str()));
+        return ResultadoChamada::ErroArquivo;
+    }
+
+    QFile arquivo(tomado);
     if (!arquivo.open(QIODevice::ReadOnly)) {
         if (descricaoErro)
             *descricaoErro = QStringLiteral("Não foi possível ler o arquivo de chamada %1: %2")
                                  .arg(caminho, arquivo.errorString());
+        devolve(tomado, doMenu);
         return ResultadoChamada::ErroArquivo;
     }
     const QByteArray conteudo = arquivo.readAll();
@@ -223,15 +284,13 @@ ResultadoChamada LeQpxCadastroIni(QString* descricaoErro)
         if (descricaoErro)
             *descricaoErro = QStringLiteral("Erro de conversão no arquivo de chamada %1.\n%2")
                                  .arg(caminho, erro.descricao);
+        // Left in place for the user to see and fix.
+        devolve(tomado, doMenu);
         return ResultadoChamada::ErroConversao;
     }
-    if (!arquivo.remove()) {
-        // Left in place, the file would open the same screen at the next start.
-        if (descricaoErro)
-            *descricaoErro = QStringLiteral("Não foi possível apagar o arquivo de chamada %1: %2")
-                                 .arg(caminho, arquivo.errorString());
-        return ResultadoChamada::ErroArquivo;
-    }
+    // Under this run's own name the file can no longer open a screen again, so
+    // a delete that fails leaves a stray file, not a wrong start.
+    arquivo.remove();
     return ResultadoChamada::Lido;
 }
 

@@ -8,8 +8,88 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using namespace qpx;
 using namespace qpx::launch;
+
+namespace {
+
+#ifdef Q_OS_LINUX
+// The suite's menu writing its next hand-off file while this run reads the
+// current one. The current file is a pipe: its content comes only once the
+// reader has opened it and the menu has put the newer file under the name, so
+// the newer file always lands between the reading and the deleting.
+class MenuApressado
+{
+  public:
+    MenuApressado(const QString& caminho, QByteArray atual, QByteArray proximo)
+        : m_caminho(caminho), m_atual(std::move(atual)), m_proximo(std::move(proximo))
+    {
+        const QByteArray nome = QFile::encodeName(caminho);
+        if (::mkfifo(nome.constData(), 0600) != 0) return;
+        // Held open for writing, so that the reader's open does not block.
+        m_escrita = ::open(nome.constData(), O_RDWR | O_CLOEXEC);
+        m_avisos = ::inotify_init1(IN_CLOEXEC);
+        if (m_escrita < 0 || m_avisos < 0 ||
+            ::inotify_add_watch(m_avisos, nome.constData(), IN_OPEN) < 0)
+            return;
+        m_pronto = true;
+        m_menu = std::thread([this] { escreve(); });
+    }
+    ~MenuApressado()
+    {
+        if (m_menu.joinable()) m_menu.join();
+        if (m_escrita >= 0) ::close(m_escrita);
+        if (m_avisos >= 0) ::close(m_avisos);
+    }
+    bool pronto() const { return m_pronto; }
+    bool escreveu() const { return m_escreveu; }
+
+  private:
+    void escreve()
+    {
+        // The reader opens the pipe, under whatever name it has by then.
+        pollfd p{m_avisos, POLLIN, 0};
+        if (::poll(&p, 1, 20000) != 1) return;
+        char evento[4096];
+        if (::read(m_avisos, evento, sizeof evento) <= 0) return;
+        // The menu's write: a whole new file under the name.
+        const QString novo = m_caminho + QStringLiteral(".menu");
+        QFile f(novo);
+        if (!f.open(QIODevice::WriteOnly) || f.write(m_proximo) != m_proximo.size()) return;
+        f.close();
+        if (::rename(QFile::encodeName(novo).constData(),
+                     QFile::encodeName(m_caminho).constData()) != 0)
+            return;
+        m_escreveu = true;
+        // Only now does the reader get the current file's content, and its end.
+        [[maybe_unused]] const auto n = ::write(m_escrita, m_atual.constData(), m_atual.size());
+        ::close(m_escrita);
+        m_escrita = -1;
+    }
+
+    QString m_caminho;
+    QByteArray m_atual;
+    QByteArray m_proximo;
+    int m_escrita = -1;
+    int m_avisos = -1;
+    bool m_pronto = false;
+    std::atomic<bool> m_escreveu = false;
+    std::thread m_menu;
+};
+#endif
+
+} // namespace
 
 class TstHandoff : public QObject
 {
@@ -150,6 +230,79 @@ class TstHandoff : public QObject
         QCOMPARE(LeQpxCadastroIni(&erro), ResultadoChamada::ErroConversao);
         QVERIFY(QFile::exists(file)); // left for the user to see
         QVERIFY(erro.contains(QStringLiteral("Empresa=")));
+    }
+
+    // The hand-off file is taken before it is read: a newer one that the menu
+    // writes meanwhile (a second register chosen quickly) is neither deleted
+    // nor overwritten, and stays for the run the menu starts for it. A file
+    // that does not convert is put back under its name unless a newer one
+    // arrived.
+    void menuEscreveDuranteALeitura_data()
+    {
+        QTest::addColumn<QByteArray>("atual");
+        QTest::addColumn<bool>("novoChega");
+        QTest::addColumn<int>("resultado");
+        QTest::addColumn<QByteArray>("depois"); // the file under the menu's name afterwards
+        const QByteArray bom = "Empresa=2\r\nPrograma=cadastro_banco\r\n";
+        const QByteArray ruim = "Empresa=x\r\nPrograma=cadastro_banco\r\n";
+        const QByteArray novo = "Empresa=3\r\nPrograma=cadastro_grupo\r\n";
+        QTest::newRow("lido") << bom << false << int(ResultadoChamada::Lido) << QByteArray();
+        QTest::newRow("lido, o menu escreve outro")
+            << bom << true << int(ResultadoChamada::Lido) << novo;
+        QTest::newRow("não converte")
+            << ruim << false << int(ResultadoChamada::ErroConversao) << ruim;
+        QTest::newRow("não converte, o menu escreve outro")
+            << ruim << true << int(ResultadoChamada::ErroConversao) << novo;
+    }
+    void menuEscreveDuranteALeitura()
+    {
+        QFETCH(QByteArray, atual);
+        QFETCH(bool, novoChega);
+        QFETCH(int, resultado);
+        QFETCH(QByteArray, depois);
+        QTemporaryDir root;
+        qputenv("QPX_ROOT", root.path().toLocal8Bit());
+        globals() = GlobalState{};
+        globals().ConfiguracaoLocal.DiretorioBD = QStringLiteral("\\PRJ5\\QPX\\DATA\\");
+        const QString pasta = root.path() + QStringLiteral("/c/PRJ5/QPX");
+        const QString file = pasta + QStringLiteral("/qpx_cadastro.ini");
+        QDir().mkpath(pasta);
+        const QByteArray novo = "Empresa=3\r\nPrograma=cadastro_grupo\r\n";
+
+        QString erro;
+        ResultadoChamada r = ResultadoChamada::SemArquivo;
+        if (novoChega) {
+#ifdef Q_OS_LINUX
+            MenuApressado menu(file, atual, novo);
+            QVERIFY(menu.pronto());
+            r = LeQpxCadastroIni(&erro);
+            QVERIFY(menu.escreveu());
+#else
+            QSKIP("the menu's write is placed with a pipe and inotify");
+#endif
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(atual);
+            f.close();
+            r = LeQpxCadastroIni(&erro);
+        }
+
+        QCOMPARE(int(r), resultado);
+        if (r == ResultadoChamada::Lido) {
+            QCOMPARE(globals().DadosChamada.Empresa, qint16(2));
+            QCOMPARE(globals().DadosChamada.Programa, QStringLiteral("cadastro_banco"));
+        } else {
+            QVERIFY(erro.contains(QStringLiteral("Empresa=")));
+        }
+        // Nothing else is left in the folder: no file under a name of the run's own.
+        QCOMPARE(QDir(pasta).entryList(QDir::Files | QDir::System),
+                 depois.isEmpty() ? QStringList() : QStringList{"qpx_cadastro.ini"});
+        if (!depois.isEmpty()) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), depois);
+        }
     }
 
     void dispatchIsExact()
