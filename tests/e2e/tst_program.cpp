@@ -124,6 +124,29 @@ class TstProgram : public QObject
         QVERIFY(!QFile::exists(handoff()));
     }
 
+    // The pump-nozzle register waits for the automation communicator while it
+    // loads; a session ending in that wait (nobody answers the request) ends
+    // the run cleanly and withdraws the request.
+    void endsCleanlyDuringTheCommunicatorWait()
+    {
+        const QString share = m_root.path() + QStringLiteral("/unc/ESTACAO/Automacao");
+        QVERIFY(QDir().mkpath(share));
+        QVERIFY(QDir().mkpath(drive(QStringLiteral("Tolvera/AutoTolvera"))));
+        {
+            QFile f(drive(QStringLiteral("Tolvera/AutoTolvera/AutoTolvera.INI")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[LOCALIZACAO]\r\nComputador com automacao=ESTACAO\r\n");
+        }
+        writeHandoff("Empresa=1\r\nPrograma=cadastro_bomba\r\n");
+        auto p = start();
+        QVERIFY(waitFor([&] { return !QDir(share).entryList(QDir::Files).isEmpty(); }, 20000));
+        ::kill(pid_t(p->processId()), SIGTERM);
+        QVERIFY(p->waitForFinished(20000));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 0);
+        QCOMPARE(QDir(share).entryList(QDir::Files), QStringList());
+    }
+
     void failuresAreReportedAndOpenNoScreen_data()
     {
         QTest::addColumn<QByteArray>("kind");
