@@ -190,27 +190,31 @@ bool Database::open(QString* error)
     }();
     if (!configError.isEmpty()) return fail(configError);
     QString openError;
-    if (!openHandle(&openError)) return fail(openError);
+    if (!openHandle(QStringLiteral("Não foi possível abrir o banco de dados"), &openError))
+        return fail(openError);
     m_lastError.clear();
     m_lastErrorNumber = 0;
     return true;
 }
 
-bool Database::openHandle(QString* error)
+bool Database::openHandle(const QString& failure, QString* error)
 {
     {
         QSqlDatabase db = handle();
         if (db.isOpen()) db.close();
         if (!db.open()) {
-            *error = QStringLiteral("Não foi possível abrir o banco de dados (%1): %2")
-                         .arg(m_params.describe(), errorText(db.lastError()));
+            *error = QStringLiteral("%1 (%2): %3")
+                         .arg(failure, m_params.describe(), errorText(db.lastError()));
             m_lastErrorNumber = db.lastError().nativeErrorCode().toInt();
             return false;
         }
     }
     m_lost = false;
     m_lastUseMs = nowMs();
-    return setUpSession(error);
+    if (setUpSession(error)) return true;
+    if (m_params.engine == Engine::MariaDB)
+        *error = QStringLiteral("%1 (%2): %3").arg(failure, m_params.describe(), *error);
+    return false;
 }
 
 bool Database::setUpSession(QString* error)
@@ -258,13 +262,14 @@ bool Database::setUpSession(QString* error)
 bool Database::reopen()
 {
     QString why;
-    if (openHandle(&why)) return true;
+    if (openHandle(QStringLiteral("A conexão com o banco de dados foi perdida e não pôde ser "
+                                  "reaberta"),
+                   &why))
+        return true;
     m_lost = true;
     // The handle stays closed, so nothing runs on a half-open session.
     handle().close();
-    m_lastError = QStringLiteral("A conexão com o banco de dados foi perdida e não pôde ser "
-                                 "reaberta. %1")
-                      .arg(why);
+    m_lastError = why;
     if (m_lastErrorNumber == 0 || m_lastErrorNumber == kErroCondicaoInvalida)
         m_lastErrorNumber = -1;
     return false;

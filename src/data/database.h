@@ -116,7 +116,9 @@ class Database
   private:
     void setError(const QSqlError& error);
     void setError(const DbError& error);
-    bool openHandle(QString* error);
+    // Opens the configured handle and sets the session up; on failure *error
+    // is `failure`, the database and the engine's reason.
+    bool openHandle(const QString& failure, QString* error);
     bool setUpSession(QString* error);
     // Reopens a lost connection before a statement (and, before a write after
     // a pause, asks the server whether it is still there). False with

@@ -402,7 +402,11 @@ Dialect::Traits mariadbTraits()
     t.dateLiteralPattern = QStringLiteral("''yyyy-MM-dd''");
     t.topOne = false;
     t.likeEscapeClause = true;
-    t.tableOptions = QStringLiteral(" ENGINE=InnoDB DEFAULT CHARSET=utf8mb4");
+    // Named, not left to the server's default: names must compare without
+    // regard to case and accents and ignore trailing blanks (a PAD SPACE
+    // collation), whatever the server would choose.
+    t.tableOptions =
+        QStringLiteral(" ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci");
     t.typeInteger16 = QStringLiteral("SMALLINT");
     t.typeInteger32 = QStringLiteral("INT");
     // VARCHAR for fixed codes too: CHAR columns lose trailing blanks on reading.

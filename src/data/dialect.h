@@ -71,9 +71,10 @@ class Dialect
     // A text expression as names are sorted and compared (ORDER BY, keyset
     // comparisons, duplicate checks, lookup conditions): case- and
     // accent-insensitive, in Portuguese order, on every engine.
-    // MariaDB's columns already compare so (general or UCA accent- and
-    // case-insensitive collations, trailing blanks ignored); SQLite gets the
-    // program's own collation, registered when the connection opens.
+    // MariaDB's columns already compare so (the tables are created with an
+    // accent- and case-insensitive collation that ignores trailing blanks);
+    // SQLite gets the program's own collation, registered when the connection
+    // opens.
     QString collated(const QString& expr) const;
 
     // "expr equals one bound value", true also when both are NULL: the

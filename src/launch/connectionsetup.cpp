@@ -14,6 +14,7 @@ QString sgbd(const char* chave)
 {
     return LeIni(QStringLiteral("SGBD"), QLatin1String(chave), arquivoIni());
 }
+} // namespace
 
 QString stringConexaoSqlServer()
 {
@@ -23,6 +24,7 @@ QString stringConexaoSqlServer()
         .arg(driver, sgbd("Servidor"), sgbd("Banco de Dados"));
 }
 
+namespace {
 // A time limit in whole seconds; empty keeps the default.
 bool tempo(const char* chave, int& segundos, QString* erro)
 {

@@ -199,6 +199,18 @@ class TestConnectionLoss : public QObject
         // The read or write limit, plus at most one attempt to connect again.
         QVERIFY2(elapsed < (p.readTimeoutS + p.connectTimeoutS + 2) * 1000,
                  qPrintable(QString::number(elapsed)));
+        // The next action, the server still stopped, tries to connect again
+        // and gives up within the limits too.
+        timer.restart();
+        try {
+            produto.Localiza({1});
+            QFAIL("a read on a stopped server did not fail");
+        } catch (const DbError& e) {
+            qInfo("reconnecting to a stopped server failed after %lld ms: %s", timer.elapsed(),
+                  qPrintable(e.description));
+        }
+        QVERIFY2(timer.elapsed() < (p.readTimeoutS + p.connectTimeoutS + 2) * 1000,
+                 qPrintable(QString::number(timer.elapsed())));
         server.resume();
 
         QVERIFY(produto.Localiza({1}));
