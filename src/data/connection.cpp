@@ -92,7 +92,7 @@ std::optional<ClientOptions> readClientOptionFile(const QString& path, QString* 
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("Não foi possível ler o arquivo de opções %1: %2")
+            *error = QStringLiteral("Não foi possível ler o arquivo de opções do MariaDB %1: %2")
                          .arg(QDir::toNativeSeparators(file), f.errorString());
         return std::nullopt;
     }

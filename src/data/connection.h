@@ -14,7 +14,7 @@ struct ConnectionParams
     // SQLite: the database file. It must exist: an empty database created in
     // its place would look like a station with no records at all.
     QString sqliteFile;
-    // A write that finds the file locked by another station waits this long.
+    // A statement that finds the file locked by another station waits this long.
     int busyTimeoutMs = 5000;
     // Opens the file for reading only (also chosen by itself for a file this
     // user may not write).
@@ -26,6 +26,13 @@ struct ConnectionParams
     QString database = QStringLiteral("qpx");
     QString user;
     QString password;
+    // MariaDB time limits in seconds: reaching the server, waiting for an
+    // answer, sending a statement, and waiting for a row another station holds
+    // locked. A station must never hang on a stopped server or a forgotten lock.
+    int connectTimeoutS = 5;
+    int readTimeoutS = 30;
+    int writeTimeoutS = 30;
+    int lockWaitS = 5;
     // ODBC: the full connect string; the flag says the server behind it is
     // SQL Server (booleans 1/0) rather than Access (booleans -1/0).
     QString odbcConnectString;

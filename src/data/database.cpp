@@ -1,7 +1,11 @@
 #include "data/database.h"
 
+#include "data/namecollation.h"
+
 #include <QAtomicInt>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -60,6 +64,36 @@ QString driverFor(Engine engine)
 
 QAtomicInt connectionCounter;
 
+// Client and server errors that mean the session is gone: the server went
+// away or restarted, the connection broke or timed out, the server closed an
+// idle session (wait_timeout), or the session was killed.
+bool lostConnection(Engine engine, int number)
+{
+    if (engine != Engine::MariaDB) return false;
+    switch (number) {
+    case 2002: // CR_CONNECTION_ERROR
+    case 2003: // CR_CONN_HOST_ERROR
+    case 2006: // CR_SERVER_GONE_ERROR
+    case 2013: // CR_SERVER_LOST
+    case 2055: // CR_SERVER_LOST_EXTENDED
+    case 1053: // ER_SERVER_SHUTDOWN
+    case 1927: // ER_CONNECTION_KILLED
+    case 4031: // ER_CLIENT_INTERACTION_TIMEOUT
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A pause after which a write first asks the server whether the session is
+// still there; shorter than any server's idle limit worth having.
+constexpr qint64 kProbeAfterMs = 1000;
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
 } // namespace
 
 DbError dbErrorFrom(const QSqlError& error, Engine engine)
@@ -85,6 +119,7 @@ bool Database::open(QString* error)
 {
     close();
     m_readOnly = false;
+    m_lost = false;
     auto fail = [&](const QString& text) {
         m_lastError = text;
         m_lastErrorNumber = -1;
@@ -101,9 +136,9 @@ bool Database::open(QString* error)
         return fail(QStringLiteral("O driver %1 não está instalado.").arg(driver));
 
     m_connectionName = QStringLiteral("qpx-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
-    // Configured and opened in a scope of its own: the connection can only be
-    // removed once no handle to it is left.
-    const QString openError = [&]() -> QString {
+    // Configured in a scope of its own: the connection can only be removed once
+    // no handle to it is left.
+    const QString configError = [&]() -> QString {
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_connectionName);
         db.setNumericalPrecisionPolicy(QSql::HighPrecision);
         QStringList options;
@@ -113,7 +148,12 @@ bool Database::open(QString* error)
             if (!file.exists() || !file.isFile())
                 return QStringLiteral("Banco de dados não encontrado: %1")
                     .arg(QDir::toNativeSeparators(m_params.sqliteFile));
-            m_readOnly = m_params.readOnly || !file.isWritable();
+            // A file marked read-only is opened for reading even by a user the
+            // system would let write it (as Windows keeps its read-only
+            // attribute for administrators too).
+            const auto writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+            m_readOnly =
+                m_params.readOnly || !file.isWritable() || !(file.permissions() & writeBits);
             options << QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_params.busyTimeoutMs);
             if (m_readOnly) options << QStringLiteral("QSQLITE_OPEN_READONLY");
             db.setDatabaseName(file.absoluteFilePath());
@@ -123,6 +163,16 @@ bool Database::open(QString* error)
             if (!m_params.socket.isEmpty())
                 options << QStringLiteral("UNIX_SOCKET=%1").arg(m_params.socket);
             options << QStringLiteral("CLIENT_FOUND_ROWS");
+            // The client library's own reconnection would lose the session's
+            // settings and repeat nothing; reopening is done here instead.
+            options << QStringLiteral("MYSQL_OPT_RECONNECT=0");
+            if (m_params.connectTimeoutS > 0)
+                options
+                    << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(m_params.connectTimeoutS);
+            if (m_params.readTimeoutS > 0)
+                options << QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(m_params.readTimeoutS);
+            if (m_params.writeTimeoutS > 0)
+                options << QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(m_params.writeTimeoutS);
             db.setHostName(m_params.host);
             db.setPort(m_params.port);
             db.setUserName(m_params.user);
@@ -136,26 +186,93 @@ bool Database::open(QString* error)
             break;
         }
         db.setConnectOptions(options.join(QLatin1Char(';')));
-        if (!db.open())
-            return QStringLiteral("Não foi possível abrir o banco de dados (%1): %2")
-                .arg(m_params.describe(), errorText(db.lastError()));
         return {};
     }();
-    if (!openError.isEmpty()) return fail(openError);
-    // Opening a SQLite file reads nothing yet: make sure it is a database now,
-    // not at the first screen.
-    if (m_params.engine == Engine::SQLite &&
-        !run(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
-        return fail(QStringLiteral("O arquivo não é um banco de dados válido (%1): %2")
-                        .arg(m_params.describe(), m_lastError));
-    if (m_params.engine == Engine::MariaDB &&
-        (!run(QStringLiteral("SET NAMES utf8mb4")) ||
-         !run(QStringLiteral(
-             "SET SESSION sql_mode = 'STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION'"))))
-        return fail(m_lastError);
+    if (!configError.isEmpty()) return fail(configError);
+    QString openError;
+    if (!openHandle(QStringLiteral("Não foi possível abrir o banco de dados"), &openError))
+        return fail(openError);
     m_lastError.clear();
     m_lastErrorNumber = 0;
     return true;
+}
+
+bool Database::openHandle(const QString& failure, QString* error)
+{
+    {
+        QSqlDatabase db = handle();
+        if (db.isOpen()) db.close();
+        if (!db.open()) {
+            *error = QStringLiteral("%1 (%2): %3")
+                         .arg(failure, m_params.describe(), errorText(db.lastError()));
+            m_lastErrorNumber = db.lastError().nativeErrorCode().toInt();
+            return false;
+        }
+    }
+    m_lost = false;
+    m_lastUseMs = nowMs();
+    if (setUpSession(error)) return true;
+    if (m_params.engine == Engine::MariaDB)
+        *error = QStringLiteral("%1 (%2): %3").arg(failure, m_params.describe(), *error);
+    return false;
+}
+
+bool Database::setUpSession(QString* error)
+{
+    QSqlDatabase db = handle();
+    auto exec = [&](const QString& sql) {
+        QSqlQuery q(db);
+        if (q.exec(sql)) return true;
+        *error = errorText(q.lastError());
+        return false;
+    };
+    switch (m_params.engine) {
+    case Engine::SQLite: {
+        // Opening a SQLite file reads nothing yet: make sure it is a database
+        // now, not at the first screen.
+        QString why;
+        if (!exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))) {
+            *error = QStringLiteral("O arquivo não é um banco de dados válido (%1): %2")
+                         .arg(m_params.describe(), *error);
+            return false;
+        }
+        if (!registerNameCollation(db, &why)) {
+            *error = QStringLiteral("Não foi possível preparar o banco de dados (%1): %2")
+                         .arg(m_params.describe(), why);
+            return false;
+        }
+        return true;
+    }
+    case Engine::MariaDB: {
+        const int lockWait = std::max(1, m_params.lockWaitS);
+        return exec(QStringLiteral("SET NAMES utf8mb4")) &&
+               exec(QStringLiteral(
+                   "SET SESSION sql_mode = 'STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION'")) &&
+               exec(QStringLiteral(
+                        "SET SESSION innodb_lock_wait_timeout = %1, lock_wait_timeout = %1")
+                        .arg(lockWait));
+    }
+    case Engine::Odbc:
+    case Engine::None:
+        break;
+    }
+    return true;
+}
+
+bool Database::reopen()
+{
+    QString why;
+    if (openHandle(QStringLiteral("A conexão com o banco de dados foi perdida e não pôde ser "
+                                  "reaberta"),
+                   &why))
+        return true;
+    m_lost = true;
+    // The handle stays closed, so nothing runs on a half-open session.
+    handle().close();
+    m_lastError = why;
+    if (m_lastErrorNumber == 0 || m_lastErrorNumber == kErroCondicaoInvalida)
+        m_lastErrorNumber = -1;
+    return false;
 }
 
 void Database::close()
@@ -169,17 +286,36 @@ void Database::close()
     m_connectionName.clear();
     m_transactionDepth = 0;
     m_rollbackOnly = false;
+    m_lost = false;
 }
 
 bool Database::isOpen() const
 {
-    return !m_connectionName.isEmpty() && QSqlDatabase::database(m_connectionName, false).isOpen();
+    // A lost connection still counts: the next statement opens it again.
+    return !m_connectionName.isEmpty() && (m_lost || handle().isOpen());
+}
+
+QSqlDatabase Database::handle() const
+{
+    return m_connectionName.isEmpty() ? QSqlDatabase()
+                                      : QSqlDatabase::database(m_connectionName, false);
 }
 
 QSqlDatabase Database::connection() const
 {
-    return m_connectionName.isEmpty() ? QSqlDatabase()
-                                      : QSqlDatabase::database(m_connectionName, false);
+    // The grid models' queries get the same care as a write: a connection
+    // found lost, or closed by the server during a pause, is opened again
+    // first. A failure shows in their own query.
+    if (!m_connectionName.isEmpty() && m_transactionDepth == 0) {
+        auto* self = const_cast<Database*>(this);
+        const QString keptError = m_lastError;
+        const int keptNumber = m_lastErrorNumber;
+        if (self->readyFor(true)) {
+            self->m_lastError = keptError;
+            self->m_lastErrorNumber = keptNumber;
+        }
+    }
+    return handle();
 }
 
 QString Database::StringConexao() const
@@ -205,7 +341,11 @@ QString Database::StringConexao() const
 
 void Database::setError(const QSqlError& error)
 {
-    const DbError e = dbErrorFrom(error, m_params.engine);
+    setError(dbErrorFrom(error, m_params.engine));
+}
+
+void Database::setError(const DbError& e)
+{
     m_lastErrorNumber = e.number;
     m_lastError = e.description;
     if (m_readOnly && m_lastError.contains(QLatin1String("readonly"), Qt::CaseInsensitive))
@@ -214,16 +354,65 @@ void Database::setError(const QSqlError& error)
                           .arg(QDir::toNativeSeparators(m_params.sqliteFile));
 }
 
-std::optional<QSqlQuery> Database::run(const QString& sql, const QVariantList& params)
+Database::Failure Database::noteFailure(int number, qint64 elapsedMs)
 {
-    if (!isOpen()) {
+    if (!lostConnection(m_params.engine, number)) return Failure::Refused;
+    m_lost = true;
+    // The server did not answer within the time limit (stopped, overloaded or
+    // unreachable): say so, as the client's own text only says "lost".
+    const int limitS = std::max(m_params.readTimeoutS, m_params.writeTimeoutS);
+    if (number == 2013 && limitS > 0 && elapsedMs >= qint64(limitS) * 1000 - 500) {
+        m_lastError = QStringLiteral("O servidor do banco de dados não respondeu em %1 s. %2")
+                          .arg(limitS)
+                          .arg(m_lastError);
+        return Failure::TimedOut;
+    }
+    return Failure::Lost;
+}
+
+bool Database::readyFor(bool write)
+{
+    if (m_connectionName.isEmpty()) {
         m_lastError = QStringLiteral("O banco de dados não está aberto.");
         m_lastErrorNumber = -1;
-        return std::nullopt;
+        return false;
     }
-    QSqlQuery q(connection());
+    if (m_lost) {
+        if (m_transactionDepth > 0) {
+            m_lastError = QStringLiteral("A conexão com o banco de dados foi perdida durante a "
+                                         "gravação; nada foi gravado.");
+            m_lastErrorNumber = -1;
+            return false;
+        }
+        return reopen();
+    }
+    // A session the server closed while the screen waited for the user is
+    // only found out by using it; a write is not repeated, so ask first.
+    if (write && m_params.engine == Engine::MariaDB && m_transactionDepth == 0 &&
+        nowMs() - m_lastUseMs > kProbeAfterMs) {
+        QSqlQuery probe(handle());
+        QElapsedTimer timer;
+        timer.start();
+        const bool answered = probe.exec(QStringLiteral("SELECT 1"));
+        m_lastUseMs = nowMs();
+        if (!answered) {
+            setError(probe.lastError());
+            // Gone: open it again. Not answering in time: reopening would
+            // only wait again.
+            return noteFailure(m_lastErrorNumber, timer.elapsed()) == Failure::Lost && reopen();
+        }
+    }
+    return true;
+}
+
+std::optional<QSqlQuery> Database::run(const QString& sql, const QVariantList& params)
+{
+    if (!readyFor(true)) return std::nullopt;
+    QSqlQuery q(handle());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    QElapsedTimer timer;
+    timer.start();
     bool ok = false;
     if (params.isEmpty()) {
         ok = q.exec(sql);
@@ -232,8 +421,10 @@ std::optional<QSqlQuery> Database::run(const QString& sql, const QVariantList& p
             q.addBindValue(m_dialect->bindValue(p));
         ok = q.exec();
     }
+    m_lastUseMs = nowMs();
     if (!ok) {
         setError(q.lastError());
+        noteFailure(m_lastErrorNumber, timer.elapsed());
         return std::nullopt;
     }
     m_lastError.clear();
@@ -241,23 +432,59 @@ std::optional<QSqlQuery> Database::run(const QString& sql, const QVariantList& p
     return q;
 }
 
+template <typename Result, typename Exec> Result Database::readWithRetry(Exec exec)
+{
+    for (int attempt = 0;; ++attempt) {
+        if (!readyFor(false)) throw DbError(m_lastErrorNumber, m_lastError);
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            Result r = exec();
+            m_lastUseMs = nowMs();
+            m_lastError.clear();
+            m_lastErrorNumber = 0;
+            return r;
+        } catch (const DbError& e) {
+            m_lastUseMs = nowMs();
+            setError(e);
+            // A read changes nothing: after a lost connection it is repeated
+            // once on a fresh one, unless the server let it wait out the time
+            // limit (it would only wait again) or a transaction was open.
+            if (noteFailure(e.number, timer.elapsed()) == Failure::Lost && attempt == 0 &&
+                m_transactionDepth == 0)
+                continue;
+            throw DbError(m_lastErrorNumber, m_lastError);
+        }
+    }
+}
+
+QSqlQuery Database::read(const QString& sql, const QVariantList& params)
+{
+    return readWithRetry<QSqlQuery>([&] {
+        QSqlQuery q(handle());
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        bool ok = false;
+        if (params.isEmpty()) {
+            ok = q.exec(sql);
+        } else if (q.prepare(sql)) {
+            for (const QVariant& p : params)
+                q.addBindValue(m_dialect->bindValue(p));
+            ok = q.exec();
+        }
+        if (!ok) throw dbErrorFrom(q.lastError(), m_params.engine);
+        return q;
+    });
+}
+
 Recordset Database::AbreConsulta(const QString& sql, const QVariantList& params)
 {
-    if (!isOpen()) throw DbError(-1, QStringLiteral("O banco de dados não está aberto."));
     QVariantList bound;
     bound.reserve(params.size());
     for (const QVariant& p : params)
         bound << m_dialect->bindValue(p);
-    try {
-        Recordset rs = Recordset::open(connection(), m_params.engine, sql, bound);
-        m_lastError.clear();
-        m_lastErrorNumber = 0;
-        return rs;
-    } catch (const DbError& e) {
-        m_lastError = e.description;
-        m_lastErrorNumber = e.number;
-        throw;
-    }
+    return readWithRetry<Recordset>(
+        [&] { return Recordset::open(handle(), m_params.engine, sql, bound); });
 }
 
 int Database::Executa(const QString& sql, const QVariantList& params)
@@ -275,12 +502,20 @@ bool Database::beginTransaction()
     }
     // SQLite: take the write lock at once, so two stations wait for each other
     // (busy timeout) instead of failing when a read lock would have to grow.
-    const bool ok = m_params.engine == Engine::SQLite
-                        ? run(QStringLiteral("BEGIN IMMEDIATE")).has_value()
-                        : connection().transaction();
-    if (!ok) {
-        if (m_params.engine != Engine::SQLite) setError(connection().lastError());
-        return false;
+    if (m_params.engine == Engine::SQLite) {
+        if (!run(QStringLiteral("BEGIN IMMEDIATE"))) return false;
+    } else {
+        if (!readyFor(true)) return false;
+        QSqlDatabase db = handle();
+        QElapsedTimer timer;
+        timer.start();
+        const bool begun = db.transaction();
+        m_lastUseMs = nowMs();
+        if (!begun) {
+            setError(db.lastError());
+            noteFailure(m_lastErrorNumber, timer.elapsed());
+            return false;
+        }
     }
     m_transactionDepth = 1;
     m_rollbackOnly = false;
@@ -298,10 +533,21 @@ bool Database::commit()
         rollback();
         return false;
     }
-    const bool ok = m_params.engine == Engine::SQLite ? run(QStringLiteral("COMMIT")).has_value()
-                                                      : connection().commit();
+    bool ok = false;
+    if (m_params.engine == Engine::SQLite) {
+        ok = run(QStringLiteral("COMMIT")).has_value();
+    } else {
+        QSqlDatabase db = handle();
+        QElapsedTimer timer;
+        timer.start();
+        ok = db.commit();
+        m_lastUseMs = nowMs();
+        if (!ok) {
+            setError(db.lastError());
+            noteFailure(m_lastErrorNumber, timer.elapsed());
+        }
+    }
     if (!ok) {
-        if (m_params.engine != Engine::SQLite) setError(connection().lastError());
         rollback();
         return false;
     }
@@ -321,8 +567,16 @@ bool Database::rollback()
     m_rollbackOnly = false;
     const QString keptError = m_lastError;
     const int keptNumber = m_lastErrorNumber;
-    const bool ok = m_params.engine == Engine::SQLite ? run(QStringLiteral("ROLLBACK")).has_value()
-                                                      : connection().rollback();
+    // A lost session took its transaction with it: nothing to undo.
+    bool ok = m_lost;
+    if (!m_lost) {
+        if (m_params.engine == Engine::SQLite) {
+            QSqlQuery q(handle());
+            ok = q.exec(QStringLiteral("ROLLBACK"));
+        } else {
+            ok = handle().rollback();
+        }
+    }
     // The failure that led here is the one worth reporting.
     if (!keptError.isEmpty()) {
         m_lastError = keptError;

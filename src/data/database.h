@@ -2,6 +2,22 @@
 // The data-access object: one per run. It opens the shared database, runs the
 // program's queries with bound values and turns engine errors into the numbers
 // the screens know (3075 for a malformed condition).
+//
+// One error convention for the whole data layer:
+// - Reads (AbreConsulta, read, and every entity read: Localiza, Anterior,
+//   Proximo, Primeiro, Ultimo, ExisteNome, next-code additions) throw DbError
+//   when the query fails: engine error, lost connection that could not be
+//   reopened, a time limit reached, a stored value the program cannot hold.
+//   A result of false or "no rows" means only that no such row exists.
+// - Writes (Executa, run, Inclui, Altera, Exclui and the write additions)
+//   return 0/false/nullopt when refused, with the engine's reason in
+//   lastError() (empty when there is none); the entities also say
+//   changedElsewhere() when another station changed or deleted the record
+//   since it was read.
+// - A connection found lost outside a transaction is opened again once, under
+//   the same connection name (grid models keep their handle), and a read is
+//   repeated; a write whose outcome is unknown, and anything inside a
+//   transaction, is reported instead of repeated.
 #include "data/connection.h"
 #include "data/dialect.h"
 #include "data/recordset.h"
@@ -68,6 +84,8 @@ class Database
     // malformed query (syntax error, unknown column), else the engine's number
     // and text.
     Recordset AbreConsulta(const QString& sql, const QVariantList& params = {});
+    // A SELECT read forward by the caller; throws DbError as AbreConsulta does.
+    QSqlQuery read(const QString& sql, const QVariantList& params = {});
     // An INSERT, UPDATE or DELETE: the rows affected, 0 on failure (see lastError).
     int Executa(const QString& sql, const QVariantList& params = {});
 
@@ -75,11 +93,19 @@ class Database
     int lastErrorNumber() const { return m_lastErrorNumber; }
 
     // For the lazily fetched grid models, which run their queries themselves.
+    // The handle keeps its name for the whole run; a connection known to be
+    // lost is opened again here first (when that fails the handle stays closed
+    // and their query reports it).
     QSqlDatabase connection() const;
 
-    // Runs one statement; nullopt on failure with lastError set. Values are
-    // bound through the dialect (Money, QDate, QTime, bool).
+    // Runs one statement that writes (or anything that must not be repeated);
+    // nullopt on failure with lastError set. Values are bound through the
+    // dialect (Money, QDate, QTime, bool).
     std::optional<QSqlQuery> run(const QString& sql, const QVariantList& params = {});
+
+    // True when the last failure was the connection going away (or not
+    // answering in time): the next statement opens it again first.
+    bool connectionLost() const { return m_lost; }
 
     // Transactions nest by joining the outer one; see Transaction.
     bool beginTransaction();
@@ -89,6 +115,22 @@ class Database
 
   private:
     void setError(const QSqlError& error);
+    void setError(const DbError& error);
+    // Opens the configured handle and sets the session up; on failure *error
+    // is `failure`, the database and the engine's reason.
+    bool openHandle(const QString& failure, QString* error);
+    bool setUpSession(QString* error);
+    // Reopens a lost connection before a statement (and, before a write after
+    // a pause, asks the server whether it is still there). False with
+    // lastError set when the statement cannot run.
+    bool readyFor(bool write);
+    bool reopen();
+    // Notes a failure: the engine refused the statement, the connection went
+    // away, or the server did not answer within the time limit.
+    enum class Failure { Refused, Lost, TimedOut };
+    Failure noteFailure(int number, qint64 elapsedMs);
+    template <typename Result, typename Exec> Result readWithRetry(Exec exec);
+    QSqlDatabase handle() const;
 
     ConnectionParams m_params;
     const Dialect* m_dialect;
@@ -98,6 +140,8 @@ class Database
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
     bool m_readOnly = false;
+    mutable bool m_lost = false;
+    mutable qint64 m_lastUseMs = 0;
 };
 
 // Commits when told, rolls back when it goes out of scope without commit().

@@ -5,19 +5,53 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QTime>
+#include <climits>
 
 namespace qpx {
 
 QString Dialect::id(QStringView name) const
 {
-    if (!name.isEmpty() && name.front() == t.quoteOpen) return name.toString();
     QStringList pieces;
-    for (QStringView piece : name.split(QLatin1Char('.'))) {
-        QString inner = piece.toString();
-        inner.replace(t.quoteClose, QString(2, t.quoteClose));
-        pieces.append(t.quoteOpen + inner + t.quoteClose);
-    }
+    for (QStringView piece : name.split(QLatin1Char('.')))
+        pieces.append(quotedName(piece));
     return pieces.join(QLatin1Char('.'));
+}
+
+QString Dialect::quotedName(QStringView name) const
+{
+    QChar open = t.quoteOpen;
+    QChar close = t.quoteClose;
+    // SQLite reads no escape inside brackets: a name holding the closing
+    // bracket is written in its standard double quotes, where a doubled quote
+    // stands for itself.
+    if (t.engine == Engine::SQLite && name.contains(close)) open = close = QLatin1Char('"');
+    QString inner = name.toString();
+    inner.replace(close, QString(2, close));
+    return open + inner + close;
+}
+
+QString Dialect::collated(const QString& expr) const
+{
+    return t.nameCollation.isEmpty() ? expr : expr + QStringLiteral(" COLLATE ") + t.nameCollation;
+}
+
+QString Dialect::sameValue(const QString& expr) const
+{
+    switch (t.engine) {
+    case Engine::SQLite:
+        return expr + QStringLiteral(" IS ?");
+    case Engine::MariaDB:
+        return expr + QStringLiteral(" <=> ?");
+    case Engine::Odbc:
+    case Engine::None:
+        break;
+    }
+    return QStringLiteral("(%1 = ? OR (%1 IS NULL AND ? IS NULL))").arg(expr);
+}
+
+int Dialect::sameValueParams() const
+{
+    return t.engine == Engine::SQLite || t.engine == Engine::MariaDB ? 1 : 2;
 }
 
 QString Dialect::boolLiteral(bool value) const
@@ -169,7 +203,13 @@ std::optional<QVariant> toMoney(const QVariant& v, bool fromDatabase)
 {
     const int type = v.metaType().id();
     if (type == qMetaTypeId<Money>()) return v;
-    if (isIntegerType(type)) return QVariant::fromValue(Money::fromInteger(v.toLongLong()));
+    if (isIntegerType(type)) {
+        if (type == QMetaType::ULongLong && v.toULongLong() > quint64(LLONG_MAX))
+            return std::nullopt;
+        const std::optional<Money> m = Money::fromIntegerExact(v.toLongLong());
+        if (!m) return std::nullopt;
+        return QVariant::fromValue(*m);
+    }
     if (type == QMetaType::QString || type == QMetaType::QByteArray) {
         const QString s = v.toString().trimmed();
         if (const std::optional<Money> m = Money::fromDecimalString(s))
@@ -291,14 +331,34 @@ std::optional<QVariant> Dialect::coerce(ColumnKind kind, const QVariant& value)
     return std::nullopt;
 }
 
+std::optional<QVariant> Dialect::readStored(ColumnKind kind, const QVariant& raw)
+{
+    if (!raw.isValid() || raw.isNull()) {
+        if (kind == ColumnKind::Other) return raw;
+        return emptyValue(kind);
+    }
+    switch (kind) {
+    case ColumnKind::Money:
+        return toMoney(raw, true);
+    case ColumnKind::Integer16: {
+        const std::optional<QVariant> v = coerce(kind, raw);
+        if (!v || v->toInt() < -32768 || v->toInt() > 32767) return std::nullopt;
+        return v;
+    }
+    case ColumnKind::Integer32:
+        return coerce(kind, raw);
+    case ColumnKind::Other:
+        return raw;
+    default:
+        // Texts, dates and flags of foreign forms read as their empty value,
+        // as they always have.
+        return coerce(kind, raw).value_or(emptyValue(kind));
+    }
+}
+
 QVariant Dialect::fromStored(ColumnKind kind, const QVariant& raw)
 {
-    if (kind == ColumnKind::Money) {
-        if (!raw.isValid() || raw.isNull()) return emptyValue(kind);
-        return toMoney(raw, true).value_or(emptyValue(kind));
-    }
-    if (kind == ColumnKind::Other) return raw;
-    return coerce(kind, raw).value_or(emptyValue(kind));
+    return readStored(kind, raw).value_or(QVariant());
 }
 
 namespace {
@@ -324,6 +384,9 @@ Dialect::Traits sqliteTraits()
     t.typeFlag = QStringLiteral("INTEGER");
     // Access and MariaDB compare text without regard to case; so does the file.
     t.textCollation = QStringLiteral(" COLLATE NOCASE");
+    // Registered on the program's own connection only (see Database::open):
+    // the file itself stays readable by any SQLite tool.
+    t.nameCollation = QStringLiteral("QPX_NOME");
     return t;
 }
 
@@ -339,7 +402,11 @@ Dialect::Traits mariadbTraits()
     t.dateLiteralPattern = QStringLiteral("''yyyy-MM-dd''");
     t.topOne = false;
     t.likeEscapeClause = true;
-    t.tableOptions = QStringLiteral(" ENGINE=InnoDB DEFAULT CHARSET=utf8mb4");
+    // Named, not left to the server's default: names must compare without
+    // regard to case and accents and ignore trailing blanks (a PAD SPACE
+    // collation), whatever the server would choose.
+    t.tableOptions =
+        QStringLiteral(" ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci");
     t.typeInteger16 = QStringLiteral("SMALLINT");
     t.typeInteger32 = QStringLiteral("INT");
     // VARCHAR for fixed codes too: CHAR columns lose trailing blanks on reading.

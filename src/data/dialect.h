@@ -31,6 +31,9 @@ class Dialect
         QString typeInteger16, typeInteger32, typeText, typeChar, typeMoney, typeDate, typeTime,
             typeFlag;
         QString textCollation; // appended to text column types
+        // Collation of the program's connection that compares and sorts names
+        // as the server engines do; empty where the columns already do.
+        QString nameCollation;
     };
 
     explicit Dialect(Traits traits) : t(std::move(traits)) {}
@@ -40,8 +43,12 @@ class Dialect
     const Traits& traits() const { return t; }
 
     // An identifier (table or column) quoted for this engine; "Tabela.Coluna"
-    // pieces are quoted one by one.
+    // pieces are quoted one by one. Every piece is quoted, whatever characters
+    // it holds, so a name taken from a result's column list cannot end the
+    // quoting early.
     QString id(QStringView name) const;
+    // One name quoted as a whole, dots included.
+    QString quotedName(QStringView name) const;
 
     // Boolean as SQL text ("-1"/"0" for the Access-like engines, "1"/"0" else)
     // and as a bound value.
@@ -64,7 +71,17 @@ class Dialect
     // A text expression as names are sorted and compared (ORDER BY, keyset
     // comparisons, duplicate checks, lookup conditions): case- and
     // accent-insensitive, in Portuguese order, on every engine.
-    QString collated(const QString& expr) const { return expr; }
+    // MariaDB's columns already compare so (the tables are created with an
+    // accent- and case-insensitive collation that ignores trailing blanks);
+    // SQLite gets the program's own collation, registered when the connection
+    // opens.
+    QString collated(const QString& expr) const;
+
+    // "expr equals one bound value", true also when both are NULL: the
+    // optimistic check of an update compares every column as it was read.
+    QString sameValue(const QString& expr) const;
+    // How many times that bound value appears in sameValue's text.
+    int sameValueParams() const;
 
     // DDL pieces.
     QString columnDefinition(const ColumnDecl& column) const;
@@ -77,7 +94,13 @@ class Dialect
 
     // A value coming out of the database, whatever the engine gave: Money,
     // QDate (null for the zero date), QTime, bool, int or QString by kind.
+    // A value the kind cannot hold (an amount beyond the money range, a number
+    // beyond the column's integer) gives an invalid QVariant, never a wrapped
+    // value or zero.
     static QVariant fromStored(ColumnKind kind, const QVariant& raw);
+    // The same, or nullopt when the stored value cannot be held by the kind:
+    // readers of records refuse such a value with an error naming the column.
+    static std::optional<QVariant> readStored(ColumnKind kind, const QVariant& raw);
     // A value the program assigns, brought to the kind's type; nullopt when it
     // does not fit (text for a number, a double for money: money never travels
     // as binary floating point).

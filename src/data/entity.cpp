@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "services/globals.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace qpx {
@@ -19,6 +20,12 @@ void Entity::clear()
     for (const ColumnDecl& c : m_table.columns)
         m_values << Dialect::emptyValue(c.kind);
     m_assigned.fill(false, m_table.columns.size());
+}
+
+DbError Entity::readFailed(const DbError& e)
+{
+    m_lastError = e.description;
+    return e;
 }
 
 QVariant Entity::value(QStringView column) const
@@ -137,16 +144,32 @@ bool Entity::loadFirst(const QString& where, const QVariantList& params, const Q
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
     if (!orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orderBy;
     sql += d.limit1();
-    std::optional<QSqlQuery> q = m_db.run(sql, params);
-    if (!q) {
-        m_lastError = m_db.lastError();
-        return false;
-    }
-    m_lastError.clear();
-    if (!q->next()) return false;
-    for (int i = 0; i < m_table.columns.size(); ++i) {
-        m_values[i] = Dialect::fromStored(m_table.columns[i].kind, q->value(i));
-        m_assigned[i] = false;
+    try {
+        QSqlQuery q = m_db.read(sql, params);
+        m_lastError.clear();
+        if (!q.next()) {
+            if (q.lastError().isValid()) throw dbErrorFrom(q.lastError(), m_db.engine());
+            return false;
+        }
+        // Every value is checked before any property changes: a record that
+        // cannot be held is not half shown.
+        QList<QVariant> values, raw;
+        for (int i = 0; i < m_table.columns.size(); ++i) {
+            const ColumnDecl& c = m_table.columns[i];
+            const QVariant stored = q.value(i);
+            const std::optional<QVariant> v = Dialect::readStored(c.kind, stored);
+            if (!v)
+                throw DbError(-1, QStringLiteral("O valor %1 da coluna %2 de %3 está fora do "
+                                                 "intervalo que o programa aceita.")
+                                      .arg(stored.toString(), c.name, m_table.name));
+            values << *v;
+            raw << stored;
+        }
+        m_values = values;
+        m_read = raw;
+        m_assigned.fill(false);
+    } catch (const DbError& e) {
+        throw readFailed(e);
     }
     m_currentKey.clear();
     for (const QString& k : m_table.key)
@@ -160,14 +183,36 @@ std::optional<qlonglong> Entity::maxOf(QStringView column, const QString& where,
 {
     QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(id(column), id(m_table.name));
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
-    std::optional<QSqlQuery> q = m_db.run(sql, params);
-    if (!q) {
-        m_lastError = m_db.lastError();
-        return std::nullopt;
+    try {
+        QSqlQuery q = m_db.read(sql, params);
+        m_lastError.clear();
+        if (!q.next()) {
+            if (q.lastError().isValid()) throw dbErrorFrom(q.lastError(), m_db.engine());
+            return std::nullopt;
+        }
+        if (q.value(0).isNull()) return std::nullopt;
+        bool ok = false;
+        const qlonglong n = q.value(0).toLongLong(&ok);
+        if (!ok)
+            throw DbError(-1, QStringLiteral("O maior valor da coluna %1 de %2 não é um número: %3")
+                                  .arg(column, m_table.name, q.value(0).toString()));
+        return n;
+    } catch (const DbError& e) {
+        throw readFailed(e);
     }
-    m_lastError.clear();
-    if (!q->next() || q->value(0).isNull()) return std::nullopt;
-    return q->value(0).toLongLong();
+}
+
+qlonglong Entity::nextCode(QStringView column, const QString& where, const QVariantList& params,
+                           qlonglong highest)
+{
+    const qlonglong next = maxOf(column, where, params).value_or(0) + 1;
+    if (next > highest)
+        throw readFailed(DbError(-1, QStringLiteral("Não há código livre em %1: o código %2 já "
+                                                    "é o maior que a coluna %3 aceita.")
+                                         .arg(m_table.name)
+                                         .arg(next - 1)
+                                         .arg(column)));
+    return next;
 }
 
 bool Entity::Localiza(const QVariantList& key)
@@ -262,20 +307,27 @@ bool Entity::ExisteNome(const QVariantList& scope, const QString& name)
         return false;
     }
     const Dialect& d = m_db.dialect();
-    QStringList cols = m_table.key.mid(0, prefix->size());
-    cols << m_table.nameColumn;
+    QStringList where;
+    for (const QString& k : m_table.key.mid(0, prefix->size()))
+        where << id(k) + QStringLiteral(" = ?");
+    // Names compare as the server engines compare them: without regard to
+    // case, accents or trailing blanks.
+    where << d.collated(id(m_table.nameColumn)) + QStringLiteral(" = ?");
     QVariantList params = *prefix;
     params << name;
-    std::optional<QSqlQuery> q = m_db.run(
-        QStringLiteral("SELECT ") + d.top1() + id(m_table.nameColumn) + QStringLiteral(" FROM ") +
-            id(m_table.name) + QStringLiteral(" WHERE ") + equalities(cols) + d.limit1(),
-        params);
-    if (!q) {
-        m_lastError = m_db.lastError();
+    try {
+        QSqlQuery q =
+            m_db.read(QStringLiteral("SELECT ") + d.top1() + id(m_table.nameColumn) +
+                          QStringLiteral(" FROM ") + id(m_table.name) + QStringLiteral(" WHERE ") +
+                          where.join(QStringLiteral(" AND ")) + d.limit1(),
+                      params);
+        m_lastError.clear();
+        if (q.next()) return true;
+        if (q.lastError().isValid()) throw dbErrorFrom(q.lastError(), m_db.engine());
         return false;
+    } catch (const DbError& e) {
+        throw readFailed(e);
     }
-    m_lastError.clear();
-    return q->next();
 }
 
 bool Entity::checkValues()
@@ -322,8 +374,23 @@ bool Entity::Inclui()
     return q->numRowsAffected() == 1;
 }
 
+bool Entity::sameRecordAsRead(const QVariantList& key) const
+{
+    return !m_currentKey.isEmpty() && m_read.size() == m_table.columns.size() &&
+           key == m_currentKey;
+}
+
+void Entity::addReadCheck(int column, QStringList& where, QVariantList& params) const
+{
+    const Dialect& d = m_db.dialect();
+    where << d.sameValue(id(m_table.columns[column].name));
+    for (int n = 0; n < d.sameValueParams(); ++n)
+        params << m_read[column];
+}
+
 bool Entity::Altera(const QVariantList& key)
 {
+    m_changedElsewhere = false;
     const std::optional<QVariantList> k = arguments(key, int(m_table.key.size()));
     if (!k) {
         m_lastError = QStringLiteral("Chave inválida para %1.").arg(m_table.name);
@@ -331,25 +398,43 @@ bool Entity::Altera(const QVariantList& key)
     }
     if (!checkValues()) return false;
     const Dialect& d = m_db.dialect();
+    // Only the columns the screen assigned are written, so a column another
+    // station changed that this screen does not show is kept.
     QStringList sets;
     QVariantList params;
+    QList<int> written;
     for (int i = 0; i < m_table.columns.size(); ++i) {
+        if (!m_assigned[i]) continue;
         const ColumnDecl& c = m_table.columns[i];
-        if (m_table.key.contains(c.name) && !m_assigned[i]) continue;
         sets << id(c.name) + QStringLiteral(" = ?");
         params << d.toStored(c.kind, m_values[i]);
+        written << i;
     }
+    if (sets.isEmpty()) // nothing assigned: still tells whether the record is there
+        sets << id(m_table.key.first()) + QStringLiteral(" = ") + id(m_table.key.first());
+    QStringList where;
+    for (const QString& c : m_table.key)
+        where << id(c) + QStringLiteral(" = ?");
     params << *k;
-    std::optional<QSqlQuery> q = m_db.run(
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-            .arg(id(m_table.name), sets.join(QStringLiteral(", ")), equalities(m_table.key)),
-        params);
+    // Written only where the row still holds what this station read in those
+    // columns: another station's change in between is not overwritten.
+    const bool checked = sameRecordAsRead(*k);
+    if (checked)
+        for (int i : written)
+            if (!m_table.key.contains(m_table.columns[i].name)) addReadCheck(i, where, params);
+    std::optional<QSqlQuery> q =
+        m_db.run(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                     .arg(id(m_table.name), sets.join(QStringLiteral(", ")),
+                          where.join(QStringLiteral(" AND "))),
+                 params);
     if (!q) {
         m_lastError = m_db.lastError();
         return false;
     }
     if (q->numRowsAffected() != 1) {
-        m_lastError = QStringLiteral("Registro não encontrado em %1.").arg(m_table.name);
+        m_changedElsewhere = checked;
+        m_lastError = checked ? QString()
+                              : QStringLiteral("Registro não encontrado em %1.").arg(m_table.name);
         return false;
     }
     m_lastError.clear();
@@ -358,26 +443,43 @@ bool Entity::Altera(const QVariantList& key)
         const int c = m_table.columnIndex(m_table.key[i]);
         m_currentKey << (m_assigned[c] ? m_values[c] : k->at(i));
     }
+    // What this station wrote is what it now holds as read.
+    if (m_read.size() == m_table.columns.size())
+        for (int n = 0; n < written.size(); ++n)
+            m_read[written[n]] = d.bindValue(params[n]);
     m_assigned.fill(false);
     return true;
 }
 
 bool Entity::Exclui(const QVariantList& key)
 {
+    m_changedElsewhere = false;
     const std::optional<QVariantList> k = arguments(key, int(m_table.key.size()));
     if (!k) {
         m_lastError = QStringLiteral("Chave inválida para %1.").arg(m_table.name);
         return false;
     }
-    std::optional<QSqlQuery> q = m_db.run(
-        QStringLiteral("DELETE FROM %1 WHERE %2").arg(id(m_table.name), equalities(m_table.key)),
-        *k);
+    QStringList where;
+    for (const QString& c : m_table.key)
+        where << id(c) + QStringLiteral(" = ?");
+    QVariantList params = *k;
+    // The record shown is deleted only as it was read.
+    const bool checked = sameRecordAsRead(*k);
+    if (checked)
+        for (int i = 0; i < m_table.columns.size(); ++i)
+            if (!m_table.key.contains(m_table.columns[i].name)) addReadCheck(i, where, params);
+    std::optional<QSqlQuery> q =
+        m_db.run(QStringLiteral("DELETE FROM %1 WHERE %2")
+                     .arg(id(m_table.name), where.join(QStringLiteral(" AND "))),
+                 params);
     if (!q) {
         m_lastError = m_db.lastError();
         return false;
     }
     m_lastError.clear();
-    return q->numRowsAffected() == 1;
+    if (q->numRowsAffected() == 1) return true;
+    m_changedElsewhere = checked;
+    return false;
 }
 
 } // namespace qpx

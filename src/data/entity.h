@@ -10,6 +10,14 @@
 // company-scoped table, the whole table otherwise; records are visited in key
 // order and each move is one indexed query from the current key, so it costs
 // the same at 10 or 100,000 records.
+//
+// Errors follow the data layer's convention (see database.h): the reading
+// operations (Localiza, Anterior, Proximo, Primeiro, Ultimo, ExisteNome and
+// the next-code additions) throw DbError when the query fails, and return
+// false only when there is no such row; Inclui, Altera, Exclui and the write
+// additions return false when refused, with the engine's reason in
+// lastError(), and Altera and Exclui set changedElsewhere() when another
+// station changed or deleted the record since this one read it.
 #include "data/schema.h"
 #include "services/money.h"
 
@@ -24,6 +32,7 @@
 namespace qpx {
 
 class Database;
+struct DbError;
 
 class Entity
 {
@@ -68,10 +77,15 @@ class Entity
     // Stores the properties as a new record. False, with nothing stored, when
     // the key is taken (also by another station meanwhile) or a value does not fit.
     bool Inclui();
-    // Updates the record with this key from the properties; a key property
-    // assigned since the record was read moves the record to that key. False
-    // when no such record exists (also when another station deleted it).
+    // Updates the record with this key from the properties assigned since it
+    // was read (the others keep what is stored); a key property assigned moves
+    // the record to that key. When the key is the current record's, the update
+    // happens only if the stored row still holds, in those columns, what was
+    // read: else false with changedElsewhere(). False also when no such record
+    // exists.
     bool Altera(const QVariantList& key);
+    // Deletes the record with this key; the current record only as it was
+    // read (else false with changedElsewhere()).
     bool Exclui(const QVariantList& key);
 
     // Why the last operation failed; empty when it simply found nothing.
@@ -93,6 +107,10 @@ class Entity
     // The largest value of a column among the rows matching where (nullopt when none).
     std::optional<qlonglong> maxOf(QStringView column, const QString& where,
                                    const QVariantList& params);
+    // That value plus one, the code a register proposes (1 when none); a code
+    // beyond `highest` (the key's range) throws DbError instead of wrapping.
+    qlonglong nextCode(QStringView column, const QString& where, const QVariantList& params,
+                       qlonglong highest);
     void setLastError(const QString& error) { m_lastError = error; }
     void setChangedElsewhere(bool on) { m_changedElsewhere = on; }
 
@@ -102,6 +120,9 @@ class Entity
     QVariantList companyScope(const QVariantList& prefix) const;
     QString equalities(const QStringList& columns) const;
     bool checkValues();
+    DbError readFailed(const DbError& e);
+    bool sameRecordAsRead(const QVariantList& key) const;
+    void addReadCheck(int column, QStringList& where, QVariantList& params) const;
     bool keyMove(bool forward);
     bool edge(const QVariantList& scope, bool last);
 
@@ -110,6 +131,7 @@ class Entity
     int m_leadingArgs;
     QList<QVariant> m_values;
     QList<bool> m_assigned; // since the record was read
+    QList<QVariant> m_read; // the current record's columns as the engine gave them
     QVariantList m_currentKey;
     QVariantList m_navScope;
     QString m_lastError;

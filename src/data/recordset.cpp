@@ -152,7 +152,13 @@ Field Recordset::field(int index) const
     Field f;
     f.name = d->record.fieldName(index);
     f.kind = d->kinds.value(index, ColumnKind::Other);
-    f.value = Dialect::fromStored(f.kind, d->onRow ? d->query->value(index) : QVariant());
+    const QVariant stored = d->onRow ? d->query->value(index) : QVariant();
+    const std::optional<QVariant> value = Dialect::readStored(f.kind, stored);
+    if (!value)
+        throw DbError(-1, QStringLiteral("O valor %1 do campo %2 está fora do intervalo que o "
+                                         "programa aceita.")
+                              .arg(stored.toString(), f.name));
+    f.value = *value;
     return f;
 }
 

@@ -48,7 +48,9 @@ class Recordset
     int recordCount();
 
     int fieldCount() const;
-    // At eof the values are empty. An unknown name throws DbError 3265.
+    // At eof the values are empty. An unknown name throws DbError 3265; a
+    // stored value its kind cannot hold (an amount beyond the money range)
+    // throws DbError naming the field.
     Field field(int index) const;
     Field field(const QString& name) const;
     int fieldIndex(const QString& name) const; // -1 when absent

@@ -24,10 +24,44 @@ QString stringConexaoSqlServer()
         .arg(driver, sgbd("Servidor"), sgbd("Banco de Dados"));
 }
 
+namespace {
+// A time limit in whole seconds; empty keeps the default.
+bool tempo(const char* chave, int& segundos, QString* erro)
+{
+    const QString valor = sgbd(chave);
+    if (valor.isEmpty()) return true;
+    bool ok = false;
+    const int n = valor.toInt(&ok);
+    if (!ok || n <= 0 || n > 3600) {
+        if (erro)
+            *erro = QStringLiteral("O valor \"%1\" de \"%2\" em %3 não é um tempo válido "
+                                   "(segundos, de 1 a 3600).")
+                        .arg(valor, QLatin1String(chave), arquivoIni());
+        return false;
+    }
+    segundos = n;
+    return true;
+}
+
+bool tempos(ConnectionParams& p, QString* erro)
+{
+    int bloqueio = p.busyTimeoutMs / 1000;
+    if (!tempo("Tempo de Conexao", p.connectTimeoutS, erro) ||
+        !tempo("Tempo de Leitura", p.readTimeoutS, erro) ||
+        !tempo("Tempo de Escrita", p.writeTimeoutS, erro) ||
+        !tempo("Tempo de Bloqueio", bloqueio, erro))
+        return false;
+    p.lockWaitS = bloqueio;
+    p.busyTimeoutMs = bloqueio * 1000;
+    return true;
+}
+} // namespace
+
 bool parametrosConexao(ConnectionParams& p, QString* erro)
 {
     const auto& g = globals();
     p = ConnectionParams{};
+    if (!tempos(p, erro)) return false;
     if (g.BancoAccess) {
         p.engine = Engine::SQLite;
         p.sqliteFile = winpath::map(caminhoBancoAccess());
@@ -53,14 +87,9 @@ bool parametrosConexao(ConnectionParams& p, QString* erro)
         arquivo = winpath::map(arquivo);
     ClientOptions opcoes;
     if (!padrao || QFileInfo::exists(arquivo)) {
-        QString motivo;
-        const auto lidas = readClientOptionFile(arquivo, &motivo);
-        if (!lidas) {
-            if (erro)
-                *erro = QStringLiteral("Não foi possível ler o arquivo de opções do MariaDB %1: %2")
-                            .arg(arquivo, motivo);
-            return false;
-        }
+        // The reader's message names the file and gives the system's reason.
+        const auto lidas = readClientOptionFile(arquivo, erro);
+        if (!lidas) return false;
         opcoes = *lidas;
     }
     p.user = opcoes.user;

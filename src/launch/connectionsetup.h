@@ -9,6 +9,12 @@
 //              used instead of host and port), "Banco de Dados" (qpx),
 //              "Arquivo de Opcoes" (client option file; default ~/.my.cnf)
 //   SQLSERVER: "Driver ODBC" (SQL Server), "Servidor", "Banco de Dados"
+// Time limits in seconds, so that a station never hangs on a stopped server
+// or a row another station keeps locked:
+//   MYSQL:     "Tempo de Conexao" (5), "Tempo de Leitura" (30),
+//              "Tempo de Escrita" (30)
+//   MYSQL and ACCESS: "Tempo de Bloqueio" (5), the wait for a row or a file
+//              another station holds locked
 #include "data/connection.h"
 
 namespace qpx::launch {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <compare>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace qpx {
@@ -19,7 +20,20 @@ class Money
 
     constexpr Money() = default;
     static constexpr Money fromUnits(std::int64_t units) { return Money(units); }
-    static constexpr Money fromInteger(std::int64_t whole) { return Money(whole * kScale); }
+    // Saturates at the ends of the range, as the arithmetic does: a wrapped
+    // amount would be silently wrong.
+    static constexpr Money fromInteger(std::int64_t whole)
+    {
+        if (whole > kMaxWhole) return Money(kMaxUnits);
+        if (whole < kMinWhole) return Money(kMinUnits);
+        return Money(whole * kScale);
+    }
+    // A whole amount that this type can hold exactly; nullopt outside the range.
+    static constexpr std::optional<Money> fromIntegerExact(std::int64_t whole)
+    {
+        if (whole > kMaxWhole || whole < kMinWhole) return std::nullopt;
+        return Money(whole * kScale);
+    }
 
     // Reads the canonical decimal text of a database column or a program constant:
     // optional sign, digits, optional '.' and digits. More than 4 decimals are
@@ -36,7 +50,11 @@ class Money
     // Rounds to `decimals` (0..4) half away from zero.
     Money rounded(int decimals) const;
 
-    constexpr Money operator-() const { return Money(-m_units); }
+    // The most negative amount has no positive twin: it saturates at the top.
+    constexpr Money operator-() const
+    {
+        return m_units == kMinUnits ? Money(kMaxUnits) : Money(-m_units);
+    }
     Money operator+(Money o) const;
     Money operator-(Money o) const;
     // Products and quotients keep 4 decimals, rounded half away from zero.
@@ -49,6 +67,10 @@ class Money
     constexpr auto operator<=>(const Money&) const = default;
 
   private:
+    static constexpr std::int64_t kMaxUnits = std::numeric_limits<std::int64_t>::max();
+    static constexpr std::int64_t kMinUnits = std::numeric_limits<std::int64_t>::min();
+    static constexpr std::int64_t kMaxWhole = kMaxUnits / kScale;
+    static constexpr std::int64_t kMinWhole = kMinUnits / kScale;
     constexpr explicit Money(std::int64_t units) : m_units(units) {}
     std::int64_t m_units = 0;
 };

@@ -68,8 +68,7 @@ class TestDatabase : public QObject
     void readOnlyFileReadsButRefusesWrites()
     {
         QFETCH(bool, byPermission);
-        if (byPermission && ::geteuid() == 0)
-            QSKIP("running as root: file permissions do not stop root from writing");
+        // A file marked read-only stays so for every user, root included.
         ScratchDatabase scratch(QStringLiteral("sqlite"));
         QVERIFY2(scratch.isReady(), qPrintable(scratch.error()));
         QVERIFY(insertBank(scratch.db(), 1, QStringLiteral("Banco do Brasil S.A.")));
@@ -377,6 +376,48 @@ class TestDatabase : public QObject
             db.AbreConsulta(QStringLiteral("SELECT Empresa FROM Tabela_Premiacao WHERE %1 >= %2")
                                 .arg(d.id(u"Mes Ano"), d.dateLiteral(QDate(2023, 12, 31))));
         QVERIFY(dated.hasRows());
+    }
+
+    void namesHoldingQuoteCharactersAreQuoted_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("column");
+        const QStringList names = {QStringLiteral("Fecha]Colchete"), QStringLiteral("[Entre]"),
+                                   QStringLiteral("Crase`Aqui"), QStringLiteral("Aspas\"Duplas"),
+                                   QStringLiteral("Com Espaco")};
+        for (const QString& e : test::engines())
+            for (const QString& n : names)
+                // Qt's SQLite driver drops double quotes from the column names it
+                // lists, so such a name cannot come back from "SELECT *" there.
+                if (e != QLatin1String("sqlite") || !n.contains(QLatin1Char('"')))
+                    QTest::newRow(qPrintable(e + QStringLiteral(": ") + n)) << e << n;
+    }
+    void namesHoldingQuoteCharactersAreQuoted()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, column);
+        QPX_SCRATCH_DATABASE(scratch, engine);
+        Database& db = scratch.db();
+        const Dialect& d = db.dialect();
+        const QString table = QStringLiteral("Tabela]`\"Estranha");
+        QPX_VERIFY_DB(db.run(QStringLiteral("CREATE TABLE %1 (%2 INTEGER)")
+                                 .arg(d.id(table), d.quotedName(column))),
+                      db);
+        QCOMPARE(db.Executa(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                                .arg(d.id(table), d.quotedName(column)),
+                            {7}),
+                 1);
+        {
+            // The name as the engine lists it in "SELECT *" goes back into a query.
+            Recordset all = db.AbreConsulta(QStringLiteral("SELECT * FROM ") + d.id(table));
+            QCOMPARE(all.field(0).name, column);
+            Recordset one = db.AbreConsulta(QStringLiteral("SELECT %1.%2 FROM %1 WHERE %2 = ?")
+                                                .arg(d.id(table), d.quotedName(all.field(0).name)),
+                                            {7});
+            QCOMPARE(one.field(0).value.toInt(), 7);
+        }
+        db.Executa(QStringLiteral("DROP TABLE ") + d.id(table));
+        QPX_VERIFY_DB(db.lastError().isEmpty(), db);
     }
 
     void connectionTextsHideThePassword_data() { test::addEngineRows(); }

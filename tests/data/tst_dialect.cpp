@@ -50,6 +50,44 @@ class TestDialect : public QObject
         QFETCH(QString, piece);
         QTEST(piece, "expected");
     }
+
+    void namesAreAlwaysQuoted_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        const int sqlite = int(Engine::SQLite), mariadb = int(Engine::MariaDB),
+                  odbc = int(Engine::Odbc);
+        QTest::newRow("sqlite: plain") << sqlite << "Nome"
+                                       << "[Nome]";
+        QTest::newRow("sqlite: table and column") << sqlite << "Tanque_Combustivel.Numero do Tanque"
+                                                  << "[Tanque_Combustivel].[Numero do Tanque]";
+        QTest::newRow("sqlite: opening bracket first") << sqlite << "[x"
+                                                       << "[[x]";
+        QTest::newRow("sqlite: closing bracket") << sqlite << "a]b"
+                                                 << "\"a]b\"";
+        QTest::newRow("sqlite: both quotes") << sqlite << "a]\"b"
+                                             << "\"a]\"\"b\"";
+        QTest::newRow("sqlite: bracketed") << sqlite << "[Nome]"
+                                           << "\"[Nome]\"";
+        QTest::newRow("mariadb: plain") << mariadb << "Nome"
+                                        << "`Nome`";
+        QTest::newRow("mariadb: backtick first") << mariadb << "`x"
+                                                 << "```x`";
+        QTest::newRow("mariadb: backtick inside") << mariadb << "a`b"
+                                                  << "`a``b`";
+        QTest::newRow("mariadb: table and column") << mariadb << "Bomba.Preco de Venda"
+                                                   << "`Bomba`.`Preco de Venda`";
+        QTest::newRow("odbc: bracket first") << odbc << "[x]"
+                                             << "[[x]]]";
+    }
+    void namesAreAlwaysQuoted()
+    {
+        QFETCH(int, engine);
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QCOMPARE(dialectFor(Engine(engine), true).id(name), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDialect)

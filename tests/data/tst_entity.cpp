@@ -12,6 +12,7 @@
 #include "testdb.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QtTest>
 
 using namespace qpx;
@@ -291,6 +292,278 @@ class TestEntity : public QObject
         QVERIFY(!here.Altera({8}));
         QVERIFY(!here.Exclui({8}));
         QCOMPARE(codes(scratch.db(), QStringLiteral("SELECT Codigo FROM Bancos")), QList<int>{7});
+    }
+
+    void anUpdateKeepsWhatAnotherStationChanged_data() { test::addEngineRows(); }
+    void anUpdateKeepsWhatAnotherStationChanged()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(scratch, engine);
+        QString error;
+        std::unique_ptr<Database> other = scratch.openAnother(&error);
+        QVERIFY2(other->isOpen(), qPrintable(error));
+        Entity here(scratch.db(), *findTable(u"Produto"));
+        Entity there(*other, *findTable(u"Produto"));
+        put(here, {{"Codigo", 1},
+                   {"Nome", QStringLiteral("Etanol")},
+                   {"Preco de Custo", QVariant::fromValue(money("3.1"))},
+                   {"Preco de Venda", QVariant::fromValue(money("3.999"))}});
+
+        // Another station changes a column this screen does not show: the
+        // screen's own change goes through and keeps it.
+        QVERIFY(here.Localiza({1}));
+        QVERIFY(there.Localiza({1}));
+        there.setValue(u"Preco de Custo", QVariant::fromValue(money("3.25")));
+        QVERIFY2(there.Altera({1}), qPrintable(there.lastError()));
+        here.setValue(u"Nome", QStringLiteral("Etanol Comum"));
+        QVERIFY2(here.Altera({1}), qPrintable(here.lastError()));
+        QVERIFY(!here.changedElsewhere());
+        QVERIFY(there.Localiza({1}));
+        QCOMPARE(there.text(u"Nome"), QStringLiteral("Etanol Comum"));
+        QCOMPARE(there.money(u"Preco de Custo"), money("3.25"));
+        // A second change of the same record here needs no new reading.
+        here.setValue(u"Nome", QStringLiteral("Etanol Hidratado"));
+        QVERIFY2(here.Altera({1}), qPrintable(here.lastError()));
+
+        // Both change the same column: the later one is refused and says why.
+        QVERIFY(there.Localiza({1}));
+        here.setValue(u"Preco de Venda", QVariant::fromValue(money("4.099")));
+        QVERIFY(here.Altera({1}));
+        there.setValue(u"Preco de Venda", QVariant::fromValue(money("4.199")));
+        QVERIFY(!there.Altera({1}));
+        QVERIFY(there.changedElsewhere());
+        QVERIFY2(there.lastError().isEmpty(), qPrintable(there.lastError()));
+        // Deleting the record as it was read is refused too; read afresh, it goes.
+        QVERIFY(!there.Exclui({1}));
+        QVERIFY(there.changedElsewhere());
+        QVERIFY(there.Localiza({1}));
+        QCOMPARE(there.money(u"Preco de Venda"), money("4.099"));
+        QCOMPARE(there.text(u"Nome"), QStringLiteral("Etanol Hidratado"));
+
+        // Deleted elsewhere: the change is refused as a conflict as well.
+        QVERIFY(there.Exclui({1}));
+        QVERIFY(!there.changedElsewhere());
+        here.setValue(u"Nome", QStringLiteral("Fantasma"));
+        QVERIFY(!here.Altera({1}));
+        QVERIFY(here.changedElsewhere());
+        QCOMPARE(codes(scratch.db(), QStringLiteral("SELECT Codigo FROM Produto")), QList<int>());
+        // A key never read here is simply not found.
+        QVERIFY(!here.Altera({9}));
+        QVERIFY(!here.changedElsewhere());
+    }
+
+    void aRecordLockedElsewhereIsRefusedAfterTheLockWait_data() { test::addEngineRows(); }
+    void aRecordLockedElsewhereIsRefusedAfterTheLockWait()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(scratch, engine);
+        ConnectionParams p = scratch.params();
+        p.lockWaitS = 1;
+        p.busyTimeoutMs = 1000;
+        Database db(p);
+        QString error;
+        QVERIFY2(db.open(&error), qPrintable(error));
+        std::unique_ptr<Database> other = scratch.openAnother(&error);
+        QVERIFY2(other->isOpen(), qPrintable(error));
+        Entity here(db, *findTable(u"Bancos"));
+        put(here, {{"Codigo", 1}, {"Nome", QStringLiteral("Um")}});
+        QVERIFY(here.Localiza({1}));
+
+        // The other station holds the record (SQLite: the whole file) in an
+        // open transaction.
+        QVERIFY(other->beginTransaction());
+        if (engine == QLatin1String("sqlite"))
+            QVERIFY(other->Executa(QStringLiteral("UPDATE Bancos SET Nome = Nome")) == 1);
+        else
+            QVERIFY(other
+                        ->read(QStringLiteral("SELECT Nome FROM Bancos WHERE Codigo = 1 FOR "
+                                              "UPDATE"))
+                        .next());
+        here.setValue(u"Nome", QStringLiteral("Um alterado"));
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!here.Altera({1}));
+        const qint64 elapsed = timer.elapsed();
+        qInfo("%s: refused after %lld ms: %s", qPrintable(engine), elapsed,
+              qPrintable(here.lastError()));
+        QVERIFY(!here.lastError().isEmpty());
+        QVERIFY(!here.changedElsewhere());
+        QVERIFY2(elapsed < 4000, qPrintable(QString::number(elapsed)));
+        QVERIFY(other->rollback());
+
+        QVERIFY2(here.Altera({1}), qPrintable(here.lastError()));
+        QVERIFY(here.Localiza({1}));
+        QCOMPARE(here.text(u"Nome"), QStringLiteral("Um alterado"));
+    }
+
+    void namesCompareAsTheServerComparesThem_data() { test::addEngineRows(); }
+    void namesCompareAsTheServerComparesThem()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(scratch, engine);
+        Database& db = scratch.db();
+        Entity bancos(db, *findTable(u"Bancos"));
+        const QStringList stored = {QStringLiteral("Itaú Unibanco S.A."),
+                                    QStringLiteral("Banrisul "),
+                                    QStringLiteral("ação"),
+                                    QStringLiteral("Acre"),
+                                    QStringLiteral("Álvaro"),
+                                    QStringLiteral("alberto"),
+                                    QStringLiteral("Zé"),
+                                    QStringLiteral("Ébano")};
+        for (int i = 0; i < stored.size(); ++i)
+            put(bancos, {{"Codigo", i + 1}, {"Nome", stored[i]}});
+
+        for (const QString& same :
+             {QStringLiteral("Itau Unibanco S.A."), QStringLiteral("ITAÚ UNIBANCO S.A."),
+              QStringLiteral("Banrisul"), QStringLiteral("banrisul   "), QStringLiteral("Acao")})
+            QVERIFY2(bancos.ExisteNome(same), qPrintable(same));
+        for (const QString& other : {QStringLiteral("Itaú Unibanco"), QStringLiteral(" Banrisul"),
+                                     QStringLiteral("Acaos")})
+            QVERIFY2(!bancos.ExisteNome(other), qPrintable(other));
+
+        // Stored as typed.
+        QVERIFY(bancos.Localiza({2}));
+        QCOMPARE(bancos.text(u"Nome"), QStringLiteral("Banrisul "));
+
+        // Sorted in Portuguese order: accented letters with their base letter.
+        const Dialect& d = db.dialect();
+        QStringList order;
+        for (Recordset rs = db.AbreConsulta(QStringLiteral("SELECT Nome FROM Bancos WHERE "
+                                                           "Codigo > 2 ORDER BY %1")
+                                                .arg(d.collated(d.id(u"Nome"))));
+             !rs.eof(); rs.moveNext())
+            order << rs.field(0).value.toString();
+        QCOMPARE(order, (QStringList{QStringLiteral("ação"), QStringLiteral("Acre"),
+                                     QStringLiteral("alberto"), QStringLiteral("Álvaro"),
+                                     QStringLiteral("Ébano"), QStringLiteral("Zé")}));
+
+        if (engine == QLatin1String("sqlite")) {
+            // The file stays readable by the standard tool, which knows
+            // nothing of the program's collation.
+            db.close();
+            QProcess tool;
+            tool.start(QStringLiteral("sqlite3"),
+                       {scratch.file(), QStringLiteral("PRAGMA integrity_check; SELECT COUNT(*) "
+                                                       "FROM Bancos ORDER BY Nome;")});
+            if (!tool.waitForStarted()) QSKIP("no sqlite3 tool here");
+            QVERIFY(tool.waitForFinished());
+            QCOMPARE(tool.exitCode(), 0);
+            QCOMPARE(tool.readAllStandardOutput(), QByteArray("ok\n8\n"));
+        }
+    }
+
+    void storedValuesBeyondTheProgramsRangeAreRefused_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("sqlite: integer") << "sqlite"
+                                         << "1000000000000000";
+        QTest::newRow("sqlite: real") << "sqlite"
+                                      << "1e15";
+        QTest::newRow("sqlite: negative real") << "sqlite"
+                                               << "-1e16";
+        QTest::newRow("mariadb: decimal") << "mariadb"
+                                          << "999999999999999.9999";
+        QTest::newRow("mariadb: negative decimal") << "mariadb"
+                                                   << "-999999999999999.9999";
+    }
+    void storedValuesBeyondTheProgramsRangeAreRefused()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, stored);
+        QPX_SCRATCH_DATABASE(scratch, engine);
+        Database& db = scratch.db();
+        BombaEntity bomba(db);
+        put(bomba,
+            {{"Empresa", 1}, {"Codigo", 1}, {"Preco de Venda", QVariant::fromValue(money("5.5"))}});
+        put(bomba,
+            {{"Empresa", 1}, {"Codigo", 2}, {"Preco de Venda", QVariant::fromValue(money("6.5"))}});
+        const Dialect& d = db.dialect();
+        QCOMPARE(db.Executa(QStringLiteral("UPDATE Bomba SET %1 = %2 WHERE Codigo = 2")
+                                .arg(d.id(u"Preco de Venda"), stored)),
+                 1);
+
+        QVERIFY(bomba.Localiza({1, 1}));
+        try {
+            bomba.Localiza({1, 2});
+            QFAIL("an amount the program cannot hold was read");
+        } catch (const DbError& e) {
+            QVERIFY2(e.description.contains(QStringLiteral("Preco de Venda")),
+                     qPrintable(e.description));
+        }
+        // The record shown stays as it was; nothing is written back.
+        QCOMPARE(bomba.integer(u"Codigo"), 1);
+        QCOMPARE(bomba.money(u"Preco de Venda"), money("5.5"));
+        try {
+            bomba.Proximo();
+            QFAIL("an amount the program cannot hold was read");
+        } catch (const DbError&) {
+        }
+        QCOMPARE(bomba.integer(u"Codigo"), 1);
+        Recordset rs = db.AbreConsulta(
+            QStringLiteral("SELECT %1 FROM Bomba WHERE Codigo = 2").arg(d.id(u"Preco de Venda")));
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.field(0));
+    }
+
+    void codesBeyondTheKeysRangeAreNotProposed_data() { test::addEngineRows(); }
+    void codesBeyondTheKeysRangeAreNotProposed()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(scratch, engine);
+        ProgramaEntity programa(scratch.db());
+        put(programa, {{"Codigo", 32766}, {"Nome no Disco", "A.EXE"}});
+        QCOMPARE(programa.ProximoCodigo(), qint16(32767));
+        put(programa, {{"Codigo", 32767}, {"Nome no Disco", "B.EXE"}});
+        try {
+            programa.ProximoCodigo();
+            QFAIL("a code beyond the key's range was proposed");
+        } catch (const DbError& e) {
+            QVERIFY2(e.description.contains(QStringLiteral("32767")), qPrintable(e.description));
+        }
+        ClienteEntity cliente(scratch.db());
+        put(cliente, {{"Codigo", std::numeric_limits<qint32>::max()}, {"Razao Social", "Z"}});
+        QVERIFY_THROWS_EXCEPTION(DbError, cliente.ProximoCodigo());
+    }
+
+    void aFailedReadIsNotMistakenForNoRow_data() { test::addEngineRows(); }
+    void aFailedReadIsNotMistakenForNoRow()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(scratch, engine);
+        Database& db = scratch.db();
+        Entity bancos(db, *findTable(u"Bancos"));
+        put(bancos, {{"Codigo", 1}, {"Nome", QStringLiteral("Um")}});
+        QVERIFY(bancos.Localiza({1}));
+        QVERIFY(!bancos.Localiza({2}));
+        QVERIFY(bancos.lastError().isEmpty());
+        // The table is gone: every read says so instead of "no such record".
+        // (The tables come back at the end: the server's schema is shared by
+        // the scratch databases of this run.)
+        struct Restore
+        {
+            Database& db;
+            ~Restore()
+            {
+                QString error;
+                createSchema(db, &error);
+            }
+        } restore{db};
+        db.Executa(QStringLiteral("DROP TABLE Bancos"));
+        QPX_VERIFY_DB(db.lastError().isEmpty(), db);
+        QVERIFY_THROWS_EXCEPTION(DbError, bancos.Localiza({1}));
+        QVERIFY_THROWS_EXCEPTION(DbError, bancos.Primeiro());
+        QVERIFY_THROWS_EXCEPTION(DbError, bancos.Ultimo());
+        QVERIFY_THROWS_EXCEPTION(DbError, bancos.Proximo());
+        QVERIFY_THROWS_EXCEPTION(DbError, bancos.Anterior());
+        QVERIFY_THROWS_EXCEPTION(DbError, bancos.ExisteNome(QStringLiteral("Um")));
+        ClienteEntity cliente(db);
+        db.Executa(QStringLiteral("DROP TABLE Cliente"));
+        QPX_VERIFY_DB(db.lastError().isEmpty(), db);
+        QVERIFY_THROWS_EXCEPTION(DbError, cliente.ProximoCodigo());
+        // Writes are refused with the engine's reason.
+        QVERIFY(!bancos.Inclui());
+        QVERIFY(!bancos.lastError().isEmpty());
     }
 
     void registerAdditions_data() { test::addEngineRows(); }

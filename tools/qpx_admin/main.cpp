@@ -90,8 +90,8 @@ int abreBanco(std::unique_ptr<qpx::Database>& db, bool criarArquivo)
     }
     db = std::make_unique<qpx::Database>(p);
     if (!db->open(&erro)) {
-        err() << "Não foi possível conectar ao banco de dados (" << p.describe() << "): " << erro
-              << Qt::endl;
+        // The message already names the database and gives the engine's reason.
+        err() << erro << Qt::endl;
         return 1;
     }
     return 0;

@@ -1,5 +1,7 @@
 #include "data/entities/cliente_conveniado.h"
 
+#include <limits>
+
 namespace qpx {
 
 ClienteConveniadoEntity::ClienteConveniadoEntity(Database& db)
@@ -9,10 +11,9 @@ ClienteConveniadoEntity::ClienteConveniadoEntity(Database& db)
 
 qint32 ClienteConveniadoEntity::ProximoCodigo(qint16 convenio)
 {
-    return qint32(maxOf(u"Codigo do Conveniado", id(u"Codigo do Convenio") + QStringLiteral(" = ?"),
-                        {int(convenio)})
-                      .value_or(0) +
-                  1);
+    return qint32(nextCode(u"Codigo do Conveniado",
+                           id(u"Codigo do Convenio") + QStringLiteral(" = ?"), {int(convenio)},
+                           std::numeric_limits<qint32>::max()));
 }
 
 } // namespace qpx

@@ -1,12 +1,14 @@
 #include "data/entities/programa.h"
 
+#include <limits>
+
 namespace qpx {
 
 ProgramaEntity::ProgramaEntity(Database& db) : Entity(db, *findTable(u"Programa")) {}
 
 qint16 ProgramaEntity::ProximoCodigo()
 {
-    return qint16(maxOf(u"Codigo", {}, {}).value_or(0) + 1);
+    return qint16(nextCode(u"Codigo", {}, {}, std::numeric_limits<qint16>::max()));
 }
 
 bool ProgramaEntity::LocalizaPorMenu(const QString& tipo, const QString& nomeParaMenu)
