@@ -26,7 +26,8 @@ QFont screenFont();
 // their own.
 inline constexpr char kProgramName[] = "QPX_Cadastro";
 
-// Names the application, loads the translations and sets the screen font.
+// Names the application, loads the translations, and sets the screen font and
+// the style that leaves texts the room the suite's controls leave them.
 void setupDesktop();
 
 } // namespace qpx::ui
