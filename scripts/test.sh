@@ -9,7 +9,9 @@ scripts/setup.sh
 
 work=$(mktemp -d /tmp/qpx-test.XXXXXX)
 mariadb_dir="$work/mariadb"
+display_dir="$work/display"
 cleanup() {
+    "$src/scripts/virtual-display.sh" stop "$display_dir" || true
     "$src/scripts/mariadb-server.sh" stop "$mariadb_dir" || true
     rm -rf "$work"
 }
@@ -19,6 +21,10 @@ export QPX_TEST_MARIADB_PORT=${QPX_TEST_MARIADB_PORT:-$((33100 + RANDOM % 800))}
 QPX_TEST_MARIADB_CNF=$("$src/scripts/mariadb-server.sh" start "$mariadb_dir")
 export QPX_TEST_MARIADB_CNF QPX_REQUIRE_MARIADB=1
 export QT_QPA_PLATFORM=offscreen
+# The display tests need real windows and a window manager: a virtual display
+# (Xvfb + openbox) for the whole run; every other test stays offscreen.
+display=$("$src/scripts/virtual-display.sh" start "$display_dir")
+export "${display?}"
 
 echo "== formatting"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror

@@ -3,6 +3,7 @@
 #include "launch/launcher.h"
 #include "platform/termination.h"
 #include "services/messages.h"
+#include "ui/desktop.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@ void fechaJanelas()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("qpx_cadastro"));
+    qpx::ui::setupDesktop();
     qpx::ui::QtMessageService caixas;
     qpx::setMessageService(&caixas);
     qpx::platform::onTerminationRequest(fechaJanelas);

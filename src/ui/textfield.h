@@ -1,11 +1,15 @@
 #pragma once
 // Text fields of the screens.
 //
-// TextField: a line edit with a maximum length that can select its whole text
-// when it gets the focus, so that typing replaces the value.
+// TextField: a line edit that behaves like the suite's text boxes: a typing
+// limit that binds the user only (a value the program sets is shown whole and
+// from its start), rules on what gets in (digits only, upper case) applied
+// alike to typed keys, paste and drop, and the whole text selected on entry.
 //
 //   auto* txt_codigo = new ui::TextField(3, frm_dados);
+//   txt_codigo->setDigitsOnly(true);
 //   txt_codigo->setSelectAllOnEntry(true);
+//   txt_codigo->setText("100");   // shown whole, though only 3 digits can be typed
 //
 // MaskedEdit: a field with an input mask in the suite's notation: "#" takes one
 // digit, every other character is a literal ("##/##/####", "##.###-###",
@@ -30,22 +34,59 @@ class TextField : public QLineEdit
     Q_OBJECT
   public:
     explicit TextField(QWidget* parent = nullptr);
-    // maxLength 0 leaves Qt's default (no practical limit).
+    // maxLength 0: no typing limit.
     explicit TextField(int maxLength, QWidget* parent = nullptr);
 
+    // The typing limit. Unlike QLineEdit's own limit it binds only what the
+    // user types, pastes or drops: a text set by the program (a stored value, a
+    // proposed code) is shown whole, never cut. A masked field's limit is its
+    // mask. (Hides QLineEdit's pair, which Qt applies to setText as well.)
+    void setMaxLength(int length);
+    int maxLength() const;
+
+    // Whatever brings the focus into the field (Tab, a mnemonic, the program,
+    // the window coming back after a message box), the whole text is selected,
+    // so that typing replaces the value.
     void setSelectAllOnEntry(bool on) { m_selectAllOnEntry = on; }
     bool selectAllOnEntry() const { return m_selectAllOnEntry; }
-    // Only the digits 0-9 get in (code fields); editing keys work as usual.
+    // Only the digits 0-9 get in, typed, pasted or dropped (code fields); the
+    // editing keys (Delete, arrows, Home, End, clipboard shortcuts) work as usual.
     void setDigitsOnly(bool on) { m_digitsOnly = on; }
     bool digitsOnly() const { return m_digitsOnly; }
+    // Letters typed, pasted or dropped come in upper case.
+    void setUpperCase(bool on) { m_upperCase = on; }
+    bool upperCase() const { return m_upperCase; }
+
+    // What of `incoming` the user's input may put in place of `replaced`
+    // characters of the field: its first line, through the rules above, cut to
+    // the room the typing limit leaves.
+    QString admissible(const QString& incoming, qsizetype replaced) const;
+
+  public slots:
+    // Pastes the clipboard through the same rules as typing (Ctrl+V,
+    // Shift+Insert and the context menu all come here).
+    void paste();
 
   protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    void pasteFrom(int clipboardMode);
+    void textSet();
+
+    int m_limit = 0;
     bool m_selectAllOnEntry = false;
     bool m_digitsOnly = false;
+    bool m_upperCase = false;
+    // Set while the user's own input is being handled, and by textEdited, to
+    // tell the user's changes from the program's.
+    int m_userInput = 0;
+    bool m_edited = false;
 };
 
 class MaskedEdit : public TextField

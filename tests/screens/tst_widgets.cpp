@@ -1,5 +1,6 @@
 // The widget layer as a user meets it: typing into fields, choosing in lists,
 // pressing buttons by mnemonic, Enter and Escape, on the offscreen platform.
+#include "ui/desktop.h"
 #include "ui/lists.h"
 #include "ui/picturebutton.h"
 #include "ui/textfield.h"
@@ -7,6 +8,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHash>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -32,6 +40,59 @@ struct Window
         return QTest::qWaitForWindowActive(widget.get());
     }
 };
+
+// A key as the X11 platform delivers it, by name: "Delete" carries the text
+// "\x7f", Ctrl+V "\x16", Home and the arrows none; a single character is that
+// key with its text.
+struct Stroke
+{
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+};
+
+Stroke stroke(const QString& name)
+{
+    static const QHash<QString, Stroke> named = {
+        {"Home", {Qt::Key_Home, Qt::NoModifier, {}}},
+        {"End", {Qt::Key_End, Qt::NoModifier, {}}},
+        {"Left", {Qt::Key_Left, Qt::NoModifier, {}}},
+        {"Right", {Qt::Key_Right, Qt::NoModifier, {}}},
+        {"Shift+Home", {Qt::Key_Home, Qt::ShiftModifier, {}}},
+        {"Delete", {Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f")}},
+        {"Backspace", {Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b")}},
+        {"Ctrl+A", {Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01")}},
+        {"Ctrl+C", {Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03")}},
+        {"Ctrl+V", {Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16")}},
+        {"Ctrl+X", {Qt::Key_X, Qt::ControlModifier, QStringLiteral("\x18")}},
+        {"Ctrl+Z", {Qt::Key_Z, Qt::ControlModifier, QStringLiteral("\x1a")}},
+        {"Shift+Insert", {Qt::Key_Insert, Qt::ShiftModifier, {}}},
+        {"Ctrl+Insert", {Qt::Key_Insert, Qt::ControlModifier, {}}},
+    };
+    if (named.contains(name)) return named.value(name);
+    const QChar c = name.at(0);
+    const Qt::KeyboardModifiers shift = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+    return {Qt::Key(c.toUpper().unicode()), shift, QString(c)};
+}
+
+// Sends the keys to the window, which hands them to its focused control.
+void press(QWidget* window, const QStringList& keys)
+{
+    for (const QString& name : keys) {
+        const Stroke s = stroke(name);
+        QTest::sendKeyEvent(QTest::Press, window->windowHandle(), s.key, s.text, s.modifiers);
+        QTest::sendKeyEvent(QTest::Release, window->windowHandle(), s.key, s.text, s.modifiers);
+    }
+}
+
+// The field's rules by the letters of `rules`: d digits only, u upper case.
+TextField* newField(const QString& rules, int limit, QWidget* parent)
+{
+    auto* field = new TextField(limit, parent);
+    field->setDigitsOnly(rules.contains(u'd'));
+    field->setUpperCase(rules.contains(u'u'));
+    return field;
+}
 
 bool hasVisiblePixels(const QIcon& icon)
 {
@@ -101,11 +162,16 @@ class TstWidgets : public QObject
         QTest::addColumn<int>("how");
         QTest::addColumn<QString>("text");
         // Typing 7 into a field holding 42 that was entered one way or another.
-        enum { ByProgram, ByTab, ByMouse };
+        enum { ByProgram, ByTab, ByMouse, ByWindowBack, ByMnemonic, SetWhileIn };
         QTest::newRow("program focus") << true << int(ByProgram) << "7";
         QTest::newRow("tab") << true << int(ByTab) << "7";
         QTest::newRow("mouse") << true << int(ByMouse) << "7";
-        QTest::newRow("off, program focus") << false << int(ByProgram) << "427";
+        QTest::newRow("window back after a box") << true << int(ByWindowBack) << "7";
+        QTest::newRow("label mnemonic") << true << int(ByMnemonic) << "7";
+        QTest::newRow("text set while in it") << true << int(SetWhileIn) << "7";
+        // A text the program put in shows from its start, where typing then goes.
+        QTest::newRow("off, program focus") << false << int(ByProgram) << "742";
+        QTest::newRow("off, window back") << false << int(ByWindowBack) << "427";
     }
     void selectAllOnEntry()
     {
@@ -114,22 +180,244 @@ class TstWidgets : public QObject
         QFETCH(QString, text);
         Window w;
         auto* before = new QLineEdit(w.widget.get());
+        auto* label = new QLabel(QStringLiteral("Có&digo"), w.widget.get());
         auto* field = new TextField(3, w.widget.get());
+        label->move(0, 80);
+        label->setBuddy(field);
         field->move(0, 40);
         field->setText(QStringLiteral("42"));
         field->setSelectAllOnEntry(selectAll);
         QVERIFY(w.show());
         before->setFocus();
-        if (how == 0)
+        switch (how) {
+        case 0:
             field->setFocus();
-        else if (how == 1)
+            break;
+        case 1:
             QTest::keyClick(before, Qt::Key_Tab);
-        else
+            break;
+        case 2:
             QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(2, field->height() / 2));
+            break;
+        case 3: {
+            // The field had the focus when a message box took the window's
+            // activation; closing the box gives the activation back.
+            field->setFocus();
+            field->end(false);
+            QWidget box;
+            box.show();
+            QApplication::setActiveWindow(&box);
+            QVERIFY(QTest::qWaitForWindowActive(&box));
+            box.close();
+            QApplication::setActiveWindow(w.widget.get());
+            QVERIFY(QTest::qWaitForWindowActive(w.widget.get()));
+            break;
+        }
+        case 4:
+            QTest::keyClick(w.widget->windowHandle(), Qt::Key_D, Qt::AltModifier);
+            break;
+        case 5:
+            field->clear();
+            field->setFocus();
+            field->setText(QStringLiteral("42"));
+            break;
+        }
         QTRY_VERIFY(field->hasFocus());
         QCoreApplication::processEvents();
         QTest::keyClicks(field, QStringLiteral("7"));
         QCOMPARE(field->text(), text);
+    }
+
+    void editingKeys_data()
+    {
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("text");
+        // A code field showing the proposed "02", the cursor at its start.
+        QTest::newRow("Delete then a digit") << "d"
+                                             << "02" << QStringList{"Delete", "7"} << "72";
+        QTest::newRow("End, Backspace") << "d"
+                                        << "02" << QStringList{"End", "Backspace", "5"} << "05";
+        QTest::newRow("arrows") << "d"
+                                << "02" << QStringList{"Right", "Right", "Left", "9"} << "092";
+        QTest::newRow("letters, signs and blank dropped")
+            << "d"
+            << "02" << QStringList{"a", "-", ",", " ", "End", "7"} << "027";
+        QTest::newRow("select all and type") << "d"
+                                             << "02" << QStringList{"Ctrl+A", "5"} << "5";
+        QTest::newRow("cut and undo") << "d"
+                                      << "02" << QStringList{"Ctrl+A", "Ctrl+X", "Ctrl+Z"} << "02";
+        QTest::newRow("copy and paste back")
+            << "d"
+            << "02" << QStringList{"Ctrl+A", "Ctrl+C", "End", "Ctrl+V"} << "020";
+        QTest::newRow("upper case") << "u"
+                                    << "" << QStringList{"m", "f", "Left", "x"} << "MXF";
+        QTest::newRow("upper case, Delete") << "u"
+                                            << "AB" << QStringList{"Delete", "c"} << "CB";
+    }
+    void editingKeys()
+    {
+        QFETCH(QString, rules);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, text);
+        Window w;
+        auto* field = newField(rules, 3, w.widget.get());
+        QVERIFY(w.show());
+        field->setText(shown);
+        field->setFocus();
+        QCOMPARE(field->cursorPosition(), 0);
+        press(w.widget.get(), keys);
+        QCOMPARE(field->text(), text);
+    }
+
+    void pastedAndDroppedText_data()
+    {
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("incoming");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("digits only") << "d" << 3 << ""
+                                     << "12ab"
+                                     << "12";
+        QTest::newRow("digits among signs") << "d" << 6 << ""
+                                            << " 1.2-3 "
+                                            << "123";
+        QTest::newRow("no digit at all") << "d" << 3 << "7"
+                                         << "ab"
+                                         << "7";
+        QTest::newRow("typing limit") << "" << 5 << "ab"
+                                      << "cdefgh"
+                                      << "abcde";
+        QTest::newRow("full field") << "" << 3 << "abc"
+                                    << "d"
+                                    << "abc";
+        QTest::newRow("upper case") << "u" << 10 << ""
+                                    << "São Paulo"
+                                    << "SÃO PAULO";
+        QTest::newRow("first line only") << "" << 40 << ""
+                                         << "Banco\nAgência 1"
+                                         << "Banco";
+    }
+    void pastedAndDroppedText()
+    {
+        QFETCH(QString, rules);
+        QFETCH(int, limit);
+        QFETCH(QString, shown);
+        QFETCH(QString, incoming);
+        QFETCH(QString, text);
+        // Each way a text comes in other than by typing it.
+        const QStringList ways{"Ctrl+V", "Shift+Insert", "menu", "drop", "input method"};
+        for (const QString& way : ways) {
+            Window w;
+            auto* field = newField(rules, limit, w.widget.get());
+            QVERIFY(w.show());
+            field->setText(shown);
+            field->setFocus();
+            field->end(false);
+            QGuiApplication::clipboard()->setText(incoming);
+            if (way == QLatin1String("menu")) {
+                QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                                            field->mapToGlobal(QPoint(2, 2)));
+                QApplication::sendEvent(field, &menuEvent);
+                QMenu* menu = nullptr;
+                QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+                QAction* paste = nullptr;
+                // The entry that names the paste shortcut.
+                const QString pasteKeys =
+                    QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+                for (QAction* a : menu->actions())
+                    if (a->text().section(u'\t', 1) == pasteKeys) paste = a;
+                QVERIFY(paste);
+                menu->close();
+                paste->trigger();
+            } else if (way == QLatin1String("drop")) {
+                QMimeData data;
+                data.setText(incoming);
+                const QPointF at(field->width() - 2, field->height() / 2);
+                QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+                QApplication::sendEvent(field, &enter);
+                QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+                QApplication::sendEvent(field, &drop);
+            } else if (way == QLatin1String("input method")) {
+                QInputMethodEvent commit;
+                commit.setCommitString(incoming);
+                QApplication::sendEvent(field, &commit);
+            } else {
+                press(w.widget.get(), {way});
+            }
+            QVERIFY2(field->text() == text, qPrintable(way + QStringLiteral(": ") + field->text()));
+        }
+    }
+
+    void programTextShownWhole_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("code 100 in a field of 2") << 2 << "d"
+                                                  << "100";
+        QTest::newRow("formatted measure") << 6 << ""
+                                           << "123.456";
+        QTest::newRow("name longer than the field") << 5 << ""
+                                                    << "Banco do Brasil";
+    }
+    void programTextShownWhole()
+    {
+        // What the program shows or proposes appears whole; the limit binds
+        // only what the user types.
+        QFETCH(int, limit);
+        QFETCH(QString, rules);
+        QFETCH(QString, stored);
+        Window w;
+        auto* field = newField(rules, limit, w.widget.get());
+        QVERIFY(w.show());
+        field->setText(stored);
+        QCOMPARE(field->text(), stored);
+        QCOMPARE(field->maxLength(), limit);
+        field->setFocus();
+        press(w.widget.get(), {"End", "1"});
+        QCOMPARE(field->text(), stored);
+        press(w.widget.get(), {"Ctrl+A", "1"});
+        QCOMPARE(field->text(), QStringLiteral("1"));
+    }
+
+    void programTextShownFromItsStart_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("read-only") << "read-only";
+        QTest::newRow("disabled") << "disabled";
+        QTest::newRow("enabled, not in it") << "enabled";
+        QTest::newRow("in it") << "focused";
+    }
+    void programTextShownFromItsStart()
+    {
+        QFETCH(QString, state);
+        Window w;
+        auto* other = new QLineEdit(w.widget.get());
+        auto* field = new TextField(40, w.widget.get());
+        place(field, 1740, 660, 3975, 285);
+        QVERIFY(w.show());
+        other->setFocus();
+        field->setReadOnly(state == QLatin1String("read-only"));
+        field->setEnabled(state != QLatin1String("disabled"));
+        if (state == QLatin1String("focused")) field->setFocus();
+        const QString name = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd");
+        field->setText(name);
+        QCOMPARE(field->cursorPosition(), 0);
+        // What the user sees starts with the first letter.
+        QImage shown = field->grab().toImage();
+        QLineEdit reference(name, w.widget.get());
+        reference.setGeometry(field->geometry());
+        reference.setReadOnly(field->isReadOnly());
+        reference.setEnabled(field->isEnabled());
+        reference.setCursorPosition(0);
+        reference.show();
+        field->clearFocus();
+        shown = field->grab().toImage();
+        QCOMPARE(shown, reference.grab().toImage());
     }
 
     void maskedTyping_data()
@@ -487,6 +775,31 @@ class TstWidgets : public QObject
         QTest::qWait(200);
         QCOMPARE(novoClicks.count(), 3);
         QCOMPARE(sairClicks.count(), 1);
+    }
+
+    void desktop()
+    {
+        // Run last: it changes the application's texts and letter for good.
+        setupDesktop();
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("QPX_Cadastro"));
+        QVERIFY(QApplication::font().pointSizeF() <= 8.0);
+
+        // Qt's own texts read in Portuguese: a field's context menu.
+        Window w;
+        auto* field = new TextField(10, w.widget.get());
+        QVERIFY(w.show());
+        field->setFocus();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                    field->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(field, &menuEvent);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+        QStringList texts;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) texts << a->text().section(u'\t', 0, 0);
+        menu->close();
+        QCOMPARE(texts, (QStringList{"&Desfazer", "&Refazer", "Recor&tar", "&Copiar", "C&olar",
+                                     "Excluir", "Selecionar tudo"}));
     }
 
     void pictures_data()

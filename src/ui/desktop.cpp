@@ -1,0 +1,132 @@
+#include "ui/desktop.h"
+
+#include "ui/units.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QProxyStyle>
+#include <QStyleOptionComboBox>
+#include <QTranslator>
+
+namespace qpx::ui {
+
+namespace {
+
+// The suite's screens were laid out for MS Sans Serif at 8 points, whose
+// letters average about 86 twips in width (5.7 pixels at 96 DPI).
+constexpr double kSuiteLetterWidthTwips = 86.0;
+constexpr double kSuitePointSize = 8.0;
+constexpr double kSmallestPointSize = 6.0;
+
+// The suite's own face, taken as it is.
+const char* const kSuiteFaces[] = {"MS Sans Serif", "Microsoft Sans Serif"};
+// Faces drawn like it, best first; the first one whose letters are no wider
+// than the suite's at 8 points is taken. A machine with none of them keeps the
+// first it has (or its own sans serif), made small enough.
+const char* const kLikeFaces[] = {
+    "Arial",        "Liberation Sans",        "Nimbus Sans",       "Helvetica",
+    "Arial Narrow", "Liberation Sans Narrow", "Nimbus Sans Narrow"};
+
+double averageLetterWidth(const QFont& font)
+{
+    static const QString letters =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return QFontMetricsF(font).horizontalAdvance(letters) / letters.size();
+}
+
+// Qt's style with the room the suite's controls leave their texts: the
+// flexible grid writes its captions a pixel from the cell's lines, and a
+// drop-down list's button is as narrow as a scroll bar.
+class ScreenStyle : public QProxyStyle
+{
+  public:
+    using QProxyStyle::QProxyStyle;
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        if (metric == PM_HeaderMargin) return 1;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override
+    {
+        const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+        if (control != CC_ComboBox || !combo || combo->editable)
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        const QRect r = option->rect;
+        const int button = 16;
+        QRect out;
+        switch (part) {
+        case SC_ComboBoxArrow:
+            out = QRect(r.right() - button - 1, r.top(), button + 2, r.height());
+            break;
+        case SC_ComboBoxEditField:
+            out = QRect(r.left() + 3, r.top() + 2, r.width() - button - 6, r.height() - 4);
+            break;
+        default:
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        }
+        return visualRect(option->direction, r, out);
+    }
+};
+
+} // namespace
+
+bool loadQtTranslations()
+{
+    static QTranslator* loaded = nullptr;
+    if (loaded) return true;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                          QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    loaded = translator;
+    return true;
+}
+
+QFont screenFont()
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(kSuitePointSize);
+    auto has = [](const char* face) { return QFontDatabase::hasFamily(QLatin1String(face)); };
+    for (const char* face : kSuiteFaces) {
+        if (has(face)) {
+            font.setFamily(QLatin1String(face));
+            return font;
+        }
+    }
+    const double target = kSuiteLetterWidthTwips * logicalDpi() / kTwipsPerInch;
+    QString fallback;
+    for (const char* face : kLikeFaces) {
+        if (!has(face)) continue;
+        font.setFamily(QLatin1String(face));
+        if (averageLetterWidth(font) <= target) return font;
+        if (fallback.isEmpty()) fallback = QLatin1String(face);
+    }
+    font = QApplication::font();
+    if (!fallback.isEmpty()) font.setFamily(fallback);
+    font.setPointSizeF(kSuitePointSize);
+    while (font.pointSizeF() > kSmallestPointSize && averageLetterWidth(font) > target)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    return font;
+}
+
+void setupDesktop()
+{
+    QCoreApplication::setApplicationName(QLatin1String(kProgramName));
+    loadQtTranslations();
+    if (!dynamic_cast<const ScreenStyle*>(QApplication::style()))
+        QApplication::setStyle(new ScreenStyle(QApplication::style()->name()));
+    QApplication::setFont(screenFont());
+}
+
+} // namespace qpx::ui

@@ -1,0 +1,33 @@
+#pragma once
+// The desktop the suite's screens were drawn for, set up once per run by
+// main() (and by tests that look at texts):
+//
+//   QApplication app(argc, argv);
+//   qpx::ui::setupDesktop();
+//
+// The program is named as its boxes are titled, Qt's own texts (a field's
+// context menu, standard buttons) read in Brazilian Portuguese, and the
+// screens' letter is sized so that the suite's captions fit the places its
+// layouts give them in screen units.
+#include <QFont>
+
+namespace qpx::ui {
+
+// Loads Qt's Brazilian Portuguese translations from Qt's translations folder;
+// false when they are not installed (Qt's texts then stay in English).
+bool loadQtTranslations();
+
+// The letter of every screen: the suite's 8-point sans serif, or the nearest
+// face this machine has, at a size whose letters are no wider on average than
+// the suite's, so that captions measured for it fit.
+QFont screenFont();
+
+// The program's name, which titles the message boxes that carry no title of
+// their own.
+inline constexpr char kProgramName[] = "QPX_Cadastro";
+
+// Names the application, loads the translations, and sets the screen font and
+// the style that leaves texts the room the suite's controls leave them.
+void setupDesktop();
+
+} // namespace qpx::ui

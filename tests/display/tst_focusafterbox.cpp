@@ -1,0 +1,117 @@
+// A register on a real X display with a window manager: the message boxes are
+// real windows, the keys come through the X server as a user's do (xdotool),
+// and the focus comes back to a field the way the desktop gives it back when a
+// box closes. Typing then replaces the field's whole text.
+#include "../screens/tst_register_fixture.h"
+#include "ui/desktop.h"
+#include "ui/messagebox.h"
+
+#include <QMessageBox>
+#include <QProcess>
+#include <QTimer>
+
+using namespace regtest;
+
+namespace {
+
+// Keys through the X server: xdotool("key", {"F2"}), xdotool("type", {"15"}).
+bool xdotool(const QString& command, const QStringList& what)
+{
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             QStringList{command, QStringLiteral("--delay"), QStringLiteral("40")} +
+                                 what) == 0;
+}
+
+// Answers the next message box with Enter, pressed on the X server once the
+// box is up and has the focus, and keeps what it said.
+class BoxAnswerer : public QObject
+{
+  public:
+    BoxAnswerer()
+    {
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || !box->isActiveWindow()) return;
+            m_poll.stop();
+            text = box->text();
+            title = box->windowTitle();
+            xdotool(QStringLiteral("key"), {QStringLiteral("Return")});
+        });
+        m_poll.start(20);
+    }
+    QString text;
+    QString title;
+
+  private:
+    QTimer m_poll;
+};
+
+} // namespace
+
+class TstFocusAfterBox : public QObject
+{
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { qpx::ui::setupDesktop(); }
+
+    void typingReplacesTheFieldTheBoxNamed_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("leave");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        const QList<QStringList> cases = {
+            {"duplicate code", "1", "Tab",
+             "Já existe Banco cadastrado com este código.\n\nMude o código informado.",
+             "Duplicidade de Registro!"},
+            {"code not given", "0", "F11", "Informe o código do Banco.", "Atenção!"},
+        };
+        for (const QString& engine : qpx::test::engines())
+            for (const QStringList& c : cases)
+                QTest::addRow("%s: %s", qPrintable(engine), qPrintable(c[0]))
+                    << engine << c[1] << c[2] << c[3] << c[4];
+    }
+    void typingReplacesTheFieldTheBoxNamed()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, code);
+        QFETCH(QString, leave);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Ambiente amb(db);
+        QVERIFY2(amb.bancos({1}), qPrintable(amb.erro));
+        qpx::ui::QtMessageService boxes;
+        qpx::setMessageService(&boxes);
+        Tela t(QStringLiteral("cadastro_banco"));
+        ABRE(t);
+        t.w->raise();
+        t.w->activateWindow();
+        QTRY_VERIFY(t.w->isActiveWindow());
+
+        QVERIFY(xdotool(QStringLiteral("key"), {QStringLiteral("F2")}));
+        QTRY_COMPARE(t.modo(), 1);
+        QVERIFY(xdotool(QStringLiteral("key"), {QStringLiteral("alt+d")}));
+        QTRY_COMPARE(t.foco(), QStringLiteral("txt_codigo"));
+        QVERIFY(xdotool(QStringLiteral("type"), {code}));
+        QTRY_COMPARE(t.texto(QStringLiteral("txt_codigo")), code);
+
+        BoxAnswerer answerer;
+        QVERIFY(xdotool(QStringLiteral("key"), {leave}));
+        QTRY_COMPARE(answerer.text, message);
+        QCOMPARE(answerer.title, title);
+        QTRY_VERIFY(t.w->isActiveWindow());
+        QTRY_COMPARE(t.foco(), QStringLiteral("txt_codigo"));
+
+        QVERIFY(xdotool(QStringLiteral("type"), {QStringLiteral("5")}));
+        QTRY_COMPARE(t.texto(QStringLiteral("txt_codigo")), QStringLiteral("5"));
+        QTest::qWait(100);
+        QCOMPARE(t.texto(QStringLiteral("txt_codigo")), QStringLiteral("5"));
+        qpx::setMessageService(&amb.caixas);
+    }
+};
+
+QTEST_MAIN(TstFocusAfterBox)
+#include "tst_focusafterbox.moc"
