@@ -444,9 +444,10 @@ class TstLookup : public QObject
         QCOMPARE(t.coluna(0), QStringList{"6"});
     }
 
-    // A search matching thousands of rows shows its first page at once; the
-    // rest comes as the user moves down, in order and each row once, also
-    // where many rows share a name.
+    // A search matching thousands of rows shows its first page at once and
+    // counts the rest: the grid spans every row, Ctrl+End reaches the real last
+    // one (and Enter hands it back), and reading on from either end gives
+    // every row once, in order, also where many rows share a name.
     void resultadoGrandeChegaAosPoucos_data() { qpx::test::addEngineRows(); }
     void resultadoGrandeChegaAosPoucos()
     {
@@ -457,27 +458,52 @@ class TstLookup : public QObject
         const QString fill =
             sqlite ? QStringLiteral("INSERT INTO Fornecedor (Empresa, Codigo, Nome) "
                                     "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
-                                    "FROM n WHERE x < %1) SELECT x % 3, 1000 + x, "
+                                    "FROM n WHERE x < %1) SELECT 1, 1000 + x, "
                                     "'POSTO ' || (x % 7) FROM n")
                    : QStringLiteral("INSERT INTO Fornecedor (Empresa, Codigo, Nome) SELECT "
-                                    "seq % 3, 1000 + seq, CONCAT('POSTO ', seq % 7) FROM "
+                                    "1, 1000 + seq, CONCAT('POSTO ', seq % 7) FROM "
                                     "seq_1_to_%1");
         QVERIFY2(db.db().run(fill.arg(n)), qPrintable(db.db().lastError()));
         Tela t("consulta_fornecedor");
         QVERIFY(t.abre());
         QVERIFY(t.pesquisa("Nome", "Semelhante", "POSTO"));
-        QCOMPARE(t.linhas(), qpx::lookup::ModeloConsulta::kPrimeiraPagina);
-        for (int i = 0; i < 100 && t.linhas() < n; ++i) {
-            t.tecla(Qt::Key_End, Qt::ControlModifier);
-            QCoreApplication::processEvents();
-        }
+        auto* modelo = t.grade()->gridModel();
+        QVERIFY(modelo->recordCount() < n);
+        QCoreApplication::processEvents();
         QCOMPARE(t.linhas(), n);
-        const QStringList nomes = t.coluna(1);
-        QCOMPARE(nomes.first(), QStringLiteral("POSTO 0"));
-        QCOMPARE(nomes.last(), QStringLiteral("POSTO 6"));
-        QVERIFY(std::is_sorted(nomes.begin(), nomes.end()));
-        const QStringList codigos = t.coluna(0);
-        QCOMPARE(QSet<QString>(codigos.begin(), codigos.end()).size(), n);
+        QVERIFY(modelo->recordCount() < n / 2);
+
+        // The last row: the last name, and of its rows the highest code.
+        QCOMPARE(t.foco(), QStringLiteral("MSFlexGrid"));
+        t.tecla(Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(t.grade()->currentRow(), n - 1);
+        QCOMPARE(modelo->text(n - 1, 1), QStringLiteral("POSTO 6"));
+        QCOMPARE(modelo->text(n - 1, 0), QString::number(1000 + 2995));
+        QVERIFY(modelo->recordCount() < n / 2);
+
+        QStringList adiante;
+        for (int r = 0; r < n; ++r)
+            adiante << modelo->text(r, 1) + u'|' + modelo->text(r, 0);
+        QStringList ordenada = adiante;
+        std::sort(ordenada.begin(), ordenada.end(), [](const QString& a, const QString& b) {
+            const QStringList x = a.split(u'|'), y = b.split(u'|');
+            return x[0] != y[0] ? x[0] < y[0] : x[1].toInt() < y[1].toInt();
+        });
+        QCOMPARE(adiante, ordenada);
+        QCOMPARE(QSet<QString>(adiante.begin(), adiante.end()).size(), n);
+
+        // Again from the end backwards, by the reversed order.
+        QVERIFY(t.pesquisa("Nome", "Semelhante", "POSTO"));
+        QCoreApplication::processEvents();
+        t.tecla(Qt::Key_End, Qt::ControlModifier);
+        QStringList atras;
+        for (int r = n - 1; r >= 0; --r)
+            atras.prepend(modelo->text(r, 1) + u'|' + modelo->text(r, 0));
+        QCOMPARE(atras, adiante);
+
+        t.tecla(Qt::Key_Return);
+        QVERIFY(!t.aberta());
+        QCOMPARE(qpx::globals().RetornoPesquisa, QString::number(1000 + 2995) + "|@|");
     }
 
     // A register opens its lookup modally and reads what the user chose.
