@@ -506,6 +506,84 @@ class TstLookup : public QObject
         QCOMPARE(qpx::globals().RetornoPesquisa, QString::number(1000 + 2995) + "|@|");
     }
 
+    // With a search of thousands of rows on screen, another station writes
+    // at once (it does not wait for locks here: a held one would fail it), and
+    // a page that can no longer be read is reported, keeping the rows shown.
+    void outraEstacaoEPaginaQueFalha_data() { qpx::test::addEngineRows(); }
+    void outraEstacaoEPaginaQueFalha()
+    {
+        QFETCH(QString, engine);
+        LOOKUP_AMBIENTE(engine);
+        const bool sqlite = db.params().engine == qpx::Engine::SQLite;
+        const QString fill =
+            sqlite ? QStringLiteral("INSERT INTO Fornecedor (Empresa, Codigo, Nome) "
+                                    "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                                    "FROM n WHERE x < 3000) SELECT 1, 1000 + x, "
+                                    "'POSTO ' || (x % 7) FROM n")
+                   : QStringLiteral("INSERT INTO Fornecedor (Empresa, Codigo, Nome) SELECT "
+                                    "1, 1000 + seq, CONCAT('POSTO ', seq % 7) FROM "
+                                    "seq_1_to_3000");
+        QVERIFY2(db.db().run(fill), qPrintable(db.db().lastError()));
+        Tela t("consulta_fornecedor");
+        QVERIFY(t.abre());
+        QVERIFY(t.pesquisa("Nome", "Semelhante", "POSTO"));
+        QCoreApplication::processEvents();
+        t.tecla(Qt::Key_PageDown);
+        QCoreApplication::processEvents();
+        const QString primeira = t.celula(0, 0);
+
+        qpx::ConnectionParams p = db.params();
+        p.busyTimeoutMs = 0;
+        qpx::Database outra(p);
+        QString erro;
+        QVERIFY2(outra.open(&erro), qPrintable(erro));
+        QVERIFY2(outra.Executa(QStringLiteral("UPDATE Fornecedor SET Nome = ? WHERE Codigo = ?"),
+                               {QStringLiteral("POSTO NOVO"), 2000}) == 1,
+                 qPrintable(outra.lastError()));
+        QVERIFY2(outra.run(QStringLiteral("ALTER TABLE Fornecedor RENAME TO Fornecedor_fora")),
+                 qPrintable(outra.lastError()));
+        struct Volta
+        {
+            qpx::Database& db;
+            ~Volta() { db.run(QStringLiteral("ALTER TABLE Fornecedor_fora RENAME TO Fornecedor")); }
+        } volta{outra};
+
+        QVERIFY(amb.caixas.shown.isEmpty());
+        t.tecla(Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(amb.caixas.shown.size(), 1);
+        QCOMPARE(amb.caixas.lastTitle(), QStringLiteral("Erro de Consulta"));
+        QVERIFY2(amb.caixas.lastText().contains(QLatin1String("Fornecedor"), Qt::CaseInsensitive),
+                 qPrintable(amb.caixas.lastText()));
+        QCOMPARE(t.celula(0, 0), primeira);
+        t.tecla(Qt::Key_PageUp);
+        QCoreApplication::processEvents();
+        QCOMPARE(amb.caixas.shown.size(), 1);
+    }
+
+    // The saved condition is replaced inside a transaction or not at all: on
+    // a connection already inside one the lookup cannot begin its own, says
+    // so, writes nothing, and searches all the same.
+    void condicaoSemTransacaoNaoEGravada_data() { qpx::test::addEngineRows(); }
+    void condicaoSemTransacaoNaoEGravada()
+    {
+        QFETCH(QString, engine);
+        LOOKUP_AMBIENTE(engine);
+        QVERIFY(amb.salvaPesquisa("consulta_fornecedor", "Nome", "Semelhante", "BRASIL"));
+        Tela t("consulta_fornecedor");
+        QVERIFY(t.abre());
+        QCOMPARE(t.coluna(0), QStringList{"7"});
+        const bool sqlite = db.params().engine == qpx::Engine::SQLite;
+        QVERIFY2(db.db().run(sqlite ? QStringLiteral("BEGIN") : QStringLiteral("XA START 'fora'")),
+                 qPrintable(db.db().lastError()));
+        QVERIFY(t.pesquisa("Nome", "Semelhante", "RIBEIRO"));
+        QVERIFY(db.db().run(sqlite ? QStringLiteral("COMMIT") : QStringLiteral("XA END 'fora'")));
+        if (!sqlite) QVERIFY(db.db().run(QStringLiteral("XA COMMIT 'fora' ONE PHASE")));
+        QCOMPARE(amb.caixas.shown.size(), 1);
+        QCOMPARE(t.coluna(0), QStringList{"6"});
+        QCOMPARE(amb.salva("consulta_fornecedor"), (QStringList{"Nome", "Semelhante", "BRASIL"}));
+    }
+
     // A register opens its lookup modally and reads what the user chose.
     void abrePesquisaDevolveAEscolha_data()
     {
