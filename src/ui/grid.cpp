@@ -4,13 +4,16 @@
 #include "services/money.h"
 #include "ui/units.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -223,10 +226,37 @@ bool GridModel::setSource(std::unique_ptr<GridSource> source)
 void GridModel::countLater()
 {
     // Counting a big result takes longer than reading its first page: the
-    // screen is shown first.
-    QTimer::singleShot(0, this, [this, generation = m_generation] {
+    // screen is shown at once, and the scroll bar grows when the count comes.
+    const quint64 generation = m_generation;
+    if (std::function<std::optional<qint64>()> task = m_source->countTask()) {
+        QPointer<GridModel> self(this);
+        QThreadPool::globalInstance()->start([task = std::move(task), self, generation] {
+            const std::optional<qint64> total = task();
+            if (!total) return; // counted again, and reported, when it is needed
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, generation, n = *total] {
+                    if (self) self->counted(generation, n);
+                },
+                Qt::QueuedConnection);
+        });
+        return;
+    }
+    QTimer::singleShot(0, this, [this, generation] {
         if (generation == m_generation) ensureCounted();
     });
+}
+
+void GridModel::counted(quint64 generation, qint64 total)
+{
+    if (generation != m_generation || m_total >= 0) return;
+    const int before = rowCount();
+    m_total = m_segments.empty() ? total : qMax(total, m_segments.back().end());
+    const int after = rowCount();
+    if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        endInsertRows();
+    }
 }
 
 bool GridModel::ensureCounted()
@@ -235,17 +265,9 @@ bool GridModel::ensureCounted()
     if (!m_source || m_failed) return false;
     const std::optional<qint64> total = m_source->count();
     if (!total) return fail(m_source->error());
-    const int before = rowCount();
     // Rows read before the count stay where they are; a result that changed
     // meanwhile cannot hold fewer rows than were read.
-    qint64 n = *total;
-    if (!m_segments.empty()) n = qMax(n, m_segments.back().end());
-    m_total = n;
-    const int after = rowCount();
-    if (after > before) {
-        beginInsertRows({}, before, after - 1);
-        endInsertRows();
-    }
+    counted(m_generation, *total);
     return true;
 }
 

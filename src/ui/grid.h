@@ -86,6 +86,9 @@ class GridSource
     virtual QStringList fieldNames() const { return {}; }
     // Rows of the whole result.
     virtual std::optional<qint64> count() = 0;
+    // The same count as a task that can run on another thread on a connection
+    // of its own; empty when the source has none.
+    virtual std::function<std::optional<qint64>()> countTask() const { return {}; }
     // Up to n rows right after `row`, in the grid's order; from the first row
     // when `row` is null.
     virtual std::optional<QList<GridRow>> after(const GridRow* row, int n) = 0;
@@ -182,6 +185,7 @@ class GridModel : public QAbstractTableModel
     void insertSegment(Segment segment);
     void loadPending();
     void countLater();
+    void counted(quint64 generation, qint64 total);
 
     QList<GridColumn> m_columns;
     QStringList m_fieldNames;

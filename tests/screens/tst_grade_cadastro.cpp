@@ -60,7 +60,8 @@ class TstGradeCadastro : public QObject
         QVERIFY2(muitosBancos(db.db(), 900), qPrintable(db.db().lastError()));
         Tela t(kBanco);
         ABRE(t);
-        QCOMPARE(t.modelo()->rowCount(), 901);
+        // The rows are counted on a connection of its own, after the screen shows.
+        QTRY_COMPARE(t.modelo()->rowCount(), 901);
         t.grade()->setFocus(Qt::TabFocusReason);
         t.tecla(Qt::Key_PageDown);
         QCoreApplication::processEvents();

@@ -469,8 +469,7 @@ class TstLookup : public QObject
         QVERIFY(t.pesquisa("Nome", "Semelhante", "POSTO"));
         auto* modelo = t.grade()->gridModel();
         QVERIFY(modelo->recordCount() < n);
-        QCoreApplication::processEvents();
-        QCOMPARE(t.linhas(), n);
+        QTRY_COMPARE(t.linhas(), n);
         QVERIFY(modelo->recordCount() < n / 2);
 
         // The last row: the last name, and of its rows the highest code.
@@ -494,7 +493,6 @@ class TstLookup : public QObject
 
         // Again from the end backwards, by the reversed order.
         QVERIFY(t.pesquisa("Nome", "Semelhante", "POSTO"));
-        QCoreApplication::processEvents();
         t.tecla(Qt::Key_End, Qt::ControlModifier);
         QStringList atras;
         for (int r = n - 1; r >= 0; --r)
@@ -527,7 +525,7 @@ class TstLookup : public QObject
         Tela t("consulta_fornecedor");
         QVERIFY(t.abre());
         QVERIFY(t.pesquisa("Nome", "Semelhante", "POSTO"));
-        QCoreApplication::processEvents();
+        QTRY_COMPARE(t.linhas(), 3000);
         t.tecla(Qt::Key_PageDown);
         QCoreApplication::processEvents();
         const QString primeira = t.celula(0, 0);

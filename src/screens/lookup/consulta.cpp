@@ -422,9 +422,9 @@ bool Consulta::pesquisa()
             q.order << KeysetQuery::Term{expr, false, false};
             ordem << expr;
         }
-    const QString sql = QStringLiteral("SELECT ") + q.select + QStringLiteral(" FROM ") + q.from +
-                        QStringLiteral(" WHERE ") + q.where + QStringLiteral(" ORDER BY ") +
-                        ordem.join(QStringLiteral(", "));
+    QString sql = QStringLiteral("SELECT ") + q.select + QStringLiteral(" FROM ") + q.from +
+                  QStringLiteral(" WHERE ") + q.where;
+    if (!ordem.isEmpty()) sql += QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", "));
     const QVariantList valores = q.params;
 
     if (!m_modelo->setSource(std::make_unique<KeysetSource>(db, std::move(q)))) {

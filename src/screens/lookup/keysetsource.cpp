@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "data/dialect.h"
 
+#include <QAtomicInt>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -181,6 +182,37 @@ std::optional<qint64> KeysetSource::count()
     const qint64 n = q.value(0).toLongLong();
     q.finish();
     return n;
+}
+
+std::function<std::optional<qint64>()> KeysetSource::countTask() const
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + m_query.from;
+    if (!m_query.where.isEmpty()) sql += QStringLiteral(" WHERE ") + m_query.where;
+    QVariantList params;
+    for (const QVariant& v : m_query.params)
+        params << m_db.dialect().bindValue(v);
+    // Another station's connection, as it were: opened, used and closed on
+    // the worker's thread, holding nothing once the count is read.
+    return [from = m_db.connection().connectionName(), sql, params]() -> std::optional<qint64> {
+        static QAtomicInt counter;
+        const QString name =
+            QStringLiteral("%1-count-%2").arg(from).arg(counter.fetchAndAddRelaxed(1));
+        std::optional<qint64> n;
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(from, name);
+            if (db.open()) {
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                if (q.prepare(sql)) {
+                    for (const QVariant& v : params)
+                        q.addBindValue(v);
+                    if (q.exec() && q.next()) n = q.value(0).toLongLong();
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return n;
+    };
 }
 
 std::optional<QList<ui::GridRow>> KeysetSource::after(const ui::GridRow* row, int n)

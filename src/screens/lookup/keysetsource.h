@@ -53,6 +53,7 @@ class KeysetSource : public ui::GridSource
     const KeysetQuery& query() const { return m_query; }
 
     std::optional<qint64> count() override;
+    std::function<std::optional<qint64>()> countTask() const override;
     std::optional<QList<ui::GridRow>> after(const ui::GridRow* row, int n) override;
     std::optional<QList<ui::GridRow>> before(const ui::GridRow* row, int n) override;
     bool canSeek() const override;
