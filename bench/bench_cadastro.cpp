@@ -1,8 +1,9 @@
 // bench_cadastro: what opening the bank register costs when its table holds
-// 100,000 banks, as whole processes, beside a bare Qt window and beside the
-// engine's own command-line client running the grid query.
+// 1,000,000 banks, as whole processes, beside a bare Qt window and beside the
+// engine's own command-line client running the grid's first page; and how long
+// another station's update takes while the register is open.
 //
-//   bench_cadastro [--repeticoes N]
+//   bench_cadastro [--repeticoes N] [--registros N]
 //
 // For SQLite (always) and MariaDB (when QPX_TEST_MARIADB_CNF names a client
 // option file) it builds a station in a temporary QPX_ROOT (qpx.ini, the
@@ -11,10 +12,12 @@
 // settings and the hand-off file and opens the register; the child reports once
 // the register is shown with its grid filled and its last record on screen.
 // "--janela" is the same process start with a bare window. Printed: the median
-// start-to-ready time and peak memory (VmHWM) of each, the raw query's time,
-// and whether the targets hold:
-//   register time   <= bare window time + 1.5 x raw query time
+// start-to-ready time and peak memory (VmHWM) of each, the raw first page's
+// time, the time of another connection's UPDATE of one bank while the register
+// is open, and whether the targets hold:
+//   register time   <= bare window time + 1.5 x raw first page time
 //   register memory <= bare window memory + 20 MB
+//   update          <  50 ms on SQLite (no wait for a lock)
 // The exit code is 0 when every target holds, 1 when one does not, 2 on error.
 #include "data/connection.h"
 #include "data/database.h"
@@ -45,8 +48,10 @@
 
 namespace {
 
-constexpr int kRegistros = 100000;
-const char* const kConsulta = "SELECT Codigo, Nome FROM Bancos ORDER BY Nome";
+// Banks in the table; --registros N measures another size.
+int kRegistros = 1000000;
+// The grid's first page: its order made unique by the key, one page of rows.
+const char* const kConsulta = "SELECT Codigo, Nome FROM Bancos ORDER BY Nome, Codigo LIMIT 128";
 
 // ------------------------------------------------------------------ children
 
@@ -59,6 +64,34 @@ long picoMemoriaKb()
     return -1;
 }
 
+// Another station's UPDATE of one bank, timed, on a connection of its own;
+// -1 when there is no register's database here (the bare window).
+double outraEstacaoAtualiza()
+{
+    // The register's own connection; the grid's count uses others for a moment.
+    QSqlDatabase registro;
+    for (const QString& nome : QSqlDatabase::connectionNames())
+        if (!nome.contains(QLatin1String("count")))
+            if (QSqlDatabase c = QSqlDatabase::database(nome, false); c.isOpen()) registro = c;
+    if (!registro.isValid() || !registro.isOpen()) return -1;
+    double ms = -1;
+    {
+        QSqlDatabase outra = QSqlDatabase::cloneDatabase(registro, QStringLiteral("outra"));
+        if (!outra.open()) return -2;
+        QSqlQuery q(outra);
+        QElapsedTimer t;
+        t.start();
+        if (q.exec(QStringLiteral("UPDATE Bancos SET Nome = Nome WHERE Codigo = 500000")))
+            ms = t.nsecsElapsed() / 1e6;
+        else {
+            std::fprintf(stderr, "update: %s\n", qPrintable(q.lastError().text()));
+            ms = -3;
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outra"));
+    return ms;
+}
+
 // Polls until `pronta` holds, paints the window once more (the grid draws its
 // visible rows), reports and leaves.
 int esperaPronta(const std::function<QWidget*()>& pronta)
@@ -69,7 +102,9 @@ int esperaPronta(const std::function<QWidget*()>& pronta)
         if (!w) return;
         vigia.stop();
         w->repaint();
-        std::printf("pronto %ld\n", picoMemoriaKb());
+        const long kb = picoMemoriaKb();
+        const double atualizacao = outraEstacaoAtualiza();
+        std::printf("pronto %ld %.2f\n", kb, atualizacao);
         std::fflush(stdout);
         QCoreApplication::exit(0);
     });
@@ -128,6 +163,7 @@ struct Medida
 {
     double ms = 0;
     long kb = 0;
+    double atualizacao = -1;
 };
 
 QTextStream& saida()
@@ -152,7 +188,7 @@ Medida rodaFilho(const QString& modo, const QString& raiz)
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.qpa.*=false"));
     p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer relogio;
     relogio.start();
     p.start(QCoreApplication::applicationFilePath(), {modo});
@@ -168,7 +204,10 @@ Medida rodaFilho(const QString& modo, const QString& raiz)
         const qsizetype i = lido.indexOf("pronto ");
         if (i >= 0 && lido.indexOf('\n', i) > 0) {
             m.ms = relogio.nsecsElapsed() / 1e6;
-            m.kb = lido.mid(i + 7, lido.indexOf('\n', i) - i - 7).toLong();
+            const QList<QByteArray> campos =
+                lido.mid(i + 7, lido.indexOf('\n', i) - i - 7).trimmed().split(' ');
+            m.kb = campos.value(0).toLong();
+            m.atualizacao = campos.value(1).toDouble();
             break;
         }
     }
@@ -246,7 +285,7 @@ Estacao estacaoSqlite(const QString& pasta)
     // Names in an order unrelated to the codes, as real bank names are.
     preenche(db, QStringLiteral("INSERT INTO Bancos (Codigo, Nome) WITH RECURSIVE n(x) AS "
                                 "(SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
-                                "SELECT x, printf('Banco %06d', (x * 7919) % 100003) FROM n")
+                                "SELECT x, printf('Banco %07d', (x * 7919) % 1000003) FROM n")
                      .arg(kRegistros));
     db.close();
     e.clienteSql = QStringLiteral("sqlite3");
@@ -285,12 +324,12 @@ std::optional<Estacao> estacaoMariaDb(const QString& pasta, QString* banco)
     }
     qpx::Database db(params);
     if (!db.open(&erro) || !qpx::createSchema(db, &erro)) falha(erro);
-    // The bank code is 16-bit: 100,000 banks need wider codes. SQLite keeps any
+    // The bank code is 16-bit: 1,000,000 banks need wider codes. SQLite keeps any
     // integer; MariaDB's column is widened for this table only.
     if (!db.run(QStringLiteral("ALTER TABLE Bancos MODIFY Codigo INT NOT NULL")))
         falha(db.lastError());
     preenche(db, QStringLiteral("INSERT INTO Bancos (Codigo, Nome) SELECT seq, "
-                                "CONCAT('Banco ', LPAD((seq * 7919) % 100003, 6, '0')) "
+                                "CONCAT('Banco ', LPAD((seq * 7919) % 1000003, 7, '0')) "
                                 "FROM seq_1_to_%1")
                      .arg(kRegistros));
     db.close();
@@ -320,6 +359,8 @@ int driver(int argc, char** argv)
     const QStringList args = QCoreApplication::arguments();
     const qsizetype r = args.indexOf(QStringLiteral("--repeticoes"));
     if (r > 0 && r + 1 < args.size()) repeticoes = qMax(1, args[r + 1].toInt());
+    const qsizetype g = args.indexOf(QStringLiteral("--registros"));
+    if (g > 0 && g + 1 < args.size()) kRegistros = qMax(1, args[g + 1].toInt());
 
     QTemporaryDir pasta;
     if (!pasta.isValid()) falha(QStringLiteral("no temporary folder"));
@@ -334,7 +375,7 @@ int driver(int argc, char** argv)
     bool metas = true;
     saida() << "\nBank register over " << kRegistros << " records, median of " << repeticoes
             << " runs (start of the process to the register shown, grid filled)\n";
-    saida() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+    saida() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
                    .arg("engine", -8)
                    .arg("bare ms", 9)
                    .arg("query ms", 9)
@@ -342,9 +383,10 @@ int driver(int argc, char** argv)
                    .arg("limit ms", 9)
                    .arg("bare MB", 8)
                    .arg("reg. MB", 8)
-                   .arg("limit MB", 9);
+                   .arg("limit MB", 9)
+                   .arg("update ms", 10);
     for (const Estacao& e : estacoes) {
-        QList<double> nua, consulta, tela;
+        QList<double> nua, consulta, tela, atualizacao;
         QList<long> memNua, memTela;
         rodaFilho(QStringLiteral("--janela"), e.raiz); // warms the file cache
         for (int i = 0; i < repeticoes; ++i) {
@@ -358,13 +400,18 @@ int driver(int argc, char** argv)
                 falha(QStringLiteral("the register did not read the hand-off file"));
             tela << t.ms;
             memTela << t.kb;
+            atualizacao << t.atualizacao;
         }
         const double limiteMs = mediana(nua) + 1.5 * mediana(consulta);
         const double limiteMb = mediana(memNua) / 1024.0 + 20;
         const bool tempoOk = mediana(tela) <= limiteMs;
         const bool memOk = mediana(memTela) / 1024.0 <= limiteMb;
-        metas = metas && tempoOk && memOk;
-        saida() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+        // The slowest of the runs: a lock wait would show in any of them.
+        const double piorAtualizacao = *std::max_element(atualizacao.begin(), atualizacao.end());
+        const bool atualizacaoOk = *std::min_element(atualizacao.begin(), atualizacao.end()) >= 0 &&
+                                   (e.motor != QLatin1String("sqlite") || piorAtualizacao < 50);
+        metas = metas && tempoOk && memOk && atualizacaoOk;
+        saida() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
                        .arg(e.motor, -8)
                        .arg(mediana(nua), 9, 'f', 1)
                        .arg(mediana(consulta), 9, 'f', 1)
@@ -372,9 +419,11 @@ int driver(int argc, char** argv)
                        .arg(limiteMs, 9, 'f', 1)
                        .arg(mediana(memNua) / 1024.0, 8, 'f', 1)
                        .arg(mediana(memTela) / 1024.0, 8, 'f', 1)
-                       .arg(limiteMb, 9, 'f', 1);
+                       .arg(limiteMb, 9, 'f', 1)
+                       .arg(piorAtualizacao, 10, 'f', 2);
         saida() << "         time target " << (tempoOk ? "met" : "NOT met") << ", memory target "
-                << (memOk ? "met" : "NOT met") << Qt::endl;
+                << (memOk ? "met" : "NOT met") << ", update target "
+                << (atualizacaoOk ? "met" : "NOT met") << Qt::endl;
     }
     if (!bancoMaria.isEmpty()) apagaBanco(bancoMaria);
     saida() << (metas ? "All targets met." : "Some target NOT met.") << Qt::endl;

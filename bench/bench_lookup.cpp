@@ -6,9 +6,12 @@
 //   bench_lookup [rows [folder]]  rows per table, 200000 unless given; the SQLite
 //                                 file is kept in `folder` when given
 //
+// Then Ctrl+End on the grid, timed from the key to the last row on screen.
+//
 // Targets: the first rows within 1.5 times the command-line tool's time for
-// the whole SELECT, and a search matching most rows taking no more memory than
-// one matching few.
+// the whole SELECT, Ctrl+End to the last row within 1.5 times the same (the
+// tool reads every row in the grid's order), and a search matching most rows
+// taking no more memory than one matching few.
 #include "data/acesso.h"
 #include "data/connection.h"
 #include "data/database.h"
@@ -16,6 +19,7 @@
 #include "screens/lookup/consulta.h"
 #include "services/globals.h"
 #include "services/money.h"
+#include "ui/grid.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -25,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -154,6 +159,7 @@ class Pintura : public QObject
 struct Medida
 {
     double ms = -1;
+    double fimMs = -1; // Ctrl+End to the last row shown
     long picoKb = -1;
     int linhas = 0;
     QString sql;
@@ -194,6 +200,25 @@ Medida mede(const Caso& c)
         QCoreApplication::processEvents();
     m.ms = t.nsecsElapsed() / 1e6;
     if (pico) m.picoKb = statusKb("VmHWM") - antes;
+
+    // Ctrl+End: the real last row, read and painted.
+    auto* grid = qobject_cast<qpx::ui::GridModel*>(modelo);
+    grade->setFocus();
+    pintura.pintou = false;
+    QElapsedTimer fim;
+    fim.start();
+    QKeyEvent ctrlEnd(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::sendEvent(grade, &ctrlEnd);
+    auto ultimaLida = [&] {
+        const int ultima = modelo->rowCount() - 1;
+        return ultima >= 0 && !modelo->index(ultima, 0).data().toString().isEmpty();
+    };
+    while (fim.elapsed() < 60000 && !(pintura.pintou && ultimaLida()))
+        QCoreApplication::processEvents();
+    m.fimMs = fim.nsecsElapsed() / 1e6;
+    if (grid &&
+        static_cast<QAbstractItemView*>(grade)->currentIndex().row() != int(grid->totalRows() - 1))
+        m.fimMs = -1;
     m.linhas = modelo->rowCount();
     m.sql = tela->sqlUltimaPesquisa();
     m.valores = tela->valoresUltimaPesquisa();
@@ -289,7 +314,7 @@ int executaMotor(Motor& motor, int n)
 
     int falhas = 0;
     QMap<QString, long> picoPor; // "consulta/most"
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10\n")
                .arg(QStringLiteral("lookup"), -18)
                .arg(QStringLiteral("match"), -9)
                .arg(QStringLiteral("rows"), 8)
@@ -297,14 +322,17 @@ int executaMotor(Motor& motor, int n)
                .arg(QStringLiteral("tool ms"), 9)
                .arg(QStringLiteral("ratio"), 6)
                .arg(QStringLiteral("grown KiB"), 10)
-               .arg(QStringLiteral("tool peak KiB"), 14);
+               .arg(QStringLiteral("tool peak KiB"), 14)
+               .arg(QStringLiteral("Ctrl+End ms"), 12)
+               .arg(QStringLiteral("ratio"), 6);
     for (const Caso& c : kCasos) {
-        QList<double> nossos, deles;
+        QList<double> nossos, deles, fins;
         Medida m;
         long externoPico = -1;
         for (int i = 0; i < 5; ++i) {
             const Medida agora = mede(c);
             nossos << agora.ms;
+            fins << agora.fimMs;
             if (i == 0) m = agora;
         }
         const QString sql = comLiterais(m.sql, m.valores, motor.db->dialect());
@@ -320,9 +348,9 @@ int executaMotor(Motor& motor, int n)
                 QStringLiteral("SELECT COUNT(*) FROM (%1) AS contagem").arg(m.sql), m.valores);
             q && q->next())
             total = q->value(0).toInt();
-        const double nosso = mediana(nossos), ferramenta = mediana(deles);
+        const double nosso = mediana(nossos), ferramenta = mediana(deles), ateOFim = mediana(fins);
         picoPor.insert(QLatin1String(c.nome) + u'/' + QLatin1String(c.quantas), m.picoKb);
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10\n")
                    .arg(QLatin1String(c.nome), -18)
                    .arg(QLatin1String(c.quantas), -9)
                    .arg(total, 8)
@@ -330,9 +358,15 @@ int executaMotor(Motor& motor, int n)
                    .arg(ferramenta, 9, 'f', 1)
                    .arg(ferramenta > 0 ? nosso / ferramenta : -1, 6, 'f', 2)
                    .arg(m.picoKb, 10)
-                   .arg(externoPico, 14);
+                   .arg(externoPico, 14)
+                   .arg(ateOFim, 12, 'f', 1)
+                   .arg(ferramenta > 0 ? ateOFim / ferramenta : -1, 6, 'f', 2);
         if (!cumpre(nosso, ferramenta)) {
             out << "   time target NOT met for " << c.nome << " (" << c.quantas << ")\n";
+            ++falhas;
+        }
+        if (!cumpre(ateOFim, ferramenta)) {
+            out << "   Ctrl+End target NOT met for " << c.nome << " (" << c.quantas << ")\n";
             ++falhas;
         }
         out.flush();

@@ -1,12 +1,22 @@
 #include "ui/grid.h"
 
+#include "services/format.h"
+#include "services/money.h"
 #include "ui/units.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace qpx::ui {
 
@@ -27,7 +37,7 @@ bool isNumberType(const QVariant& value)
     case QMetaType::Float:
         return true;
     default:
-        return false;
+        return value.userType() == qMetaTypeId<Money>();
     }
 }
 
@@ -42,6 +52,7 @@ bool readsAsNumber(const QString& text)
 QString plainText(const QVariant& value)
 {
     if (value.isNull()) return {};
+    if (value.userType() == qMetaTypeId<Money>()) return Format(value.value<Money>());
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("Verdadeiro") : QStringLiteral("Falso");
@@ -62,9 +73,112 @@ QString plainText(const QVariant& value)
     }
 }
 
+// A SELECT of the caller's, read a page at a time by LIMIT/OFFSET, each page a
+// statement of its own read to its end.
+class SqlSource : public GridSource
+{
+  public:
+    SqlSource(QSqlDatabase db, QString sql, QVariantList params)
+        : m_db(std::move(db)), m_sql(std::move(sql)), m_params(std::move(params))
+    {
+    }
+
+    QStringList fieldNames() const override { return m_fields; }
+
+    std::optional<qint64> count() override
+    {
+        std::optional<QSqlQuery> q =
+            run(QStringLiteral("SELECT COUNT(*) FROM (%1) grid_rows").arg(m_sql));
+        if (!q) return std::nullopt;
+        const qint64 n = q->next() ? q->value(0).toLongLong() : 0;
+        return n;
+    }
+    std::optional<QList<GridRow>> after(const GridRow* row, int n) override
+    {
+        // The position travels in the row's keys: this source has no others.
+        return at(row ? row->keys.value(0).toLongLong() + 1 : 0, n);
+    }
+    std::optional<QList<GridRow>> before(const GridRow* row, int n) override
+    {
+        qint64 end = 0;
+        if (row) {
+            end = row->keys.value(0).toLongLong();
+        } else {
+            const std::optional<qint64> total = count();
+            if (!total) return std::nullopt;
+            end = *total;
+        }
+        const qint64 first = qMax<qint64>(0, end - n);
+        return at(first, int(end - first));
+    }
+    bool canSeek() const override { return true; }
+    std::optional<QList<GridRow>> at(qint64 first, int n) override
+    {
+        QList<GridRow> rows;
+        if (n <= 0) return rows;
+        std::optional<QSqlQuery> q =
+            run(m_sql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(n).arg(first));
+        if (!q) return std::nullopt;
+        const QSqlRecord record = q->record();
+        if (m_fields.isEmpty())
+            for (int i = 0; i < record.count(); ++i)
+                m_fields << record.fieldName(i);
+        while (q->next()) {
+            GridRow r;
+            for (int i = 0; i < record.count(); ++i)
+                r.values << q->value(i);
+            r.keys << first + rows.size();
+            rows << std::move(r);
+        }
+        if (q->lastError().isValid()) {
+            m_error = {0, q->lastError().text()};
+            return std::nullopt;
+        }
+        return rows;
+    }
+    GridError error() const override { return m_error; }
+
+  private:
+    std::optional<QSqlQuery> run(const QString& sql)
+    {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        bool ok = q.prepare(sql);
+        if (ok) {
+            for (const QVariant& p : m_params)
+                q.addBindValue(p);
+            ok = q.exec();
+        }
+        if (!ok) {
+            m_error = {0, q.lastError().text()};
+            return std::nullopt;
+        }
+        return q;
+    }
+
+    QSqlDatabase m_db;
+    QString m_sql;
+    QVariantList m_params;
+    QStringList m_fields;
+    GridError m_error;
+};
+
 } // namespace
 
+std::optional<QList<GridRow>> GridSource::at(qint64, int)
+{
+    return std::nullopt;
+}
+
+std::unique_ptr<GridSource> sqlSource(const QSqlDatabase& db, const QString& sql,
+                                      const QVariantList& params)
+{
+    return std::make_unique<SqlSource>(db, sql, params);
+}
+
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+GridModel::~GridModel() = default;
 
 void GridModel::setColumns(const QList<GridColumn>& columns)
 {
@@ -83,128 +197,289 @@ void GridModel::setTrailingEmptyRow(bool on)
 
 bool GridModel::setQuery(const QSqlDatabase& db, const QString& sql, const QVariantList& params)
 {
-    QSqlQuery query(db);
-    // Forward only: the rows are kept here as they are read, so the driver need
-    // not keep a scrollable copy of the whole result.
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        m_error = query.lastError();
-        return false;
-    }
-    for (const QVariant& p : params)
-        query.addBindValue(p);
-    if (!query.exec()) {
-        m_error = query.lastError();
-        return false;
-    }
+    return setSource(sqlSource(db, sql, params));
+}
 
+bool GridModel::setSource(std::unique_ptr<GridSource> source)
+{
+    const std::optional<QList<GridRow>> first = source->after(nullptr, m_pageSize);
+    if (!first) {
+        m_error = source->error();
+        return false;
+    }
     beginResetModel();
-    m_error = QSqlError();
-    m_fieldNames.clear();
-    const QSqlRecord record = query.record();
-    m_query.reset();
-    if (query.isSelect()) m_query.emplace(std::move(query));
-    for (int i = 0; i < record.count(); ++i)
-        m_fieldNames.append(record.fieldName(i));
-    m_rows = fetchPage();
+    m_error = {};
+    m_failed = false;
+    m_segments.clear();
+    m_pendingFirst = m_pendingLast = -1;
+    ++m_generation;
+    m_fieldNames = source->fieldNames();
+    m_source = std::move(source);
+    // A short first page is the whole result: nothing to count.
+    m_total = first->size() < m_pageSize ? first->size() : -1;
+    if (!first->isEmpty()) m_segments.push_back({0, *first});
     endResetModel();
-    return !m_error.isValid();
+    if (m_total < 0) countLater();
+    return true;
+}
+
+void GridModel::countLater()
+{
+    // Counting a big result takes longer than reading its first page: the
+    // screen is shown at once, and the scroll bar grows when the count comes.
+    const quint64 generation = m_generation;
+    if (std::function<std::optional<qint64>()> task = m_source->countTask()) {
+        QPointer<GridModel> self(this);
+        QThreadPool::globalInstance()->start([task = std::move(task), self, generation] {
+            const std::optional<qint64> total = task();
+            if (!total) return; // counted again, and reported, when it is needed
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, generation, n = *total] {
+                    if (self) self->counted(generation, n);
+                },
+                Qt::QueuedConnection);
+        });
+        return;
+    }
+    QTimer::singleShot(0, this, [this, generation] {
+        if (generation == m_generation) ensureCounted();
+    });
+}
+
+void GridModel::counted(quint64 generation, qint64 total)
+{
+    if (generation != m_generation || m_total >= 0) return;
+    const int before = rowCount();
+    m_total = m_segments.empty() ? total : qMax(total, m_segments.back().end());
+    const int after = rowCount();
+    if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        endInsertRows();
+    }
+}
+
+bool GridModel::ensureCounted()
+{
+    if (m_total >= 0) return true;
+    if (!m_source || m_failed) return false;
+    const std::optional<qint64> total = m_source->count();
+    if (!total) return fail(m_source->error());
+    // Rows read before the count stay where they are; a result that changed
+    // meanwhile cannot hold fewer rows than were read.
+    counted(m_generation, *total);
+    return true;
+}
+
+qint64 GridModel::totalRows() const
+{
+    if (m_total >= 0) return m_total;
+    return m_segments.empty() ? 0 : m_segments.back().end();
 }
 
 void GridModel::clear()
 {
     beginResetModel();
-    m_query.reset();
+    m_source.reset();
     m_fieldNames.clear();
-    m_rows.clear();
-    m_error = QSqlError();
+    m_segments.clear();
+    m_total = 0;
+    m_failed = false;
+    m_pendingFirst = m_pendingLast = -1;
+    ++m_generation;
+    m_error = {};
     endResetModel();
 }
 
-QList<QVariantList> GridModel::fetchPage()
+bool GridModel::fail(const GridError& error)
 {
-    QList<QVariantList> page;
-    if (!m_query) return page;
-    const int fields = m_query->record().count();
-    while (page.size() < m_pageSize) {
-        if (!m_query->next()) {
-            if (m_query->lastError().isValid()) m_error = m_query->lastError();
-            // Lets go of the statement and of what the engine holds for it.
-            m_query.reset();
-            break;
-        }
-        QVariantList values;
-        values.reserve(fields);
-        for (int i = 0; i < fields; ++i)
-            values.append(m_query->value(i));
-        page.append(std::move(values));
-    }
-    return page;
+    m_failed = true;
+    m_error = error;
+    emit fetchFailed(error);
+    return false;
 }
 
-void GridModel::fetchAll()
+const GridRow* GridModel::find(qint64 row) const
 {
-    while (canFetchMore())
-        fetchMore();
+    auto it = std::upper_bound(m_segments.begin(), m_segments.end(), row,
+                               [](qint64 r, const Segment& s) { return r < s.start; });
+    if (it == m_segments.begin()) return nullptr;
+    --it;
+    return row < it->end() ? &it->rows.at(row - it->start) : nullptr;
+}
+
+const GridRow* GridModel::load(qint64 row) const
+{
+    if (row < 0 || (m_total >= 0 && row >= m_total)) return nullptr;
+    if (const GridRow* r = find(row)) return r;
+    auto* self = const_cast<GridModel*>(this);
+    if (!self->loadRow(row)) return nullptr;
+    return find(row);
+}
+
+void GridModel::insertSegment(Segment segment)
+{
+    // Pages are asked for within a gap between the rows held, so a new one
+    // only touches its neighbours: joined to them, lookups stay short.
+    if (segment.rows.isEmpty()) return;
+    auto it = std::upper_bound(m_segments.begin(), m_segments.end(), segment.start,
+                               [](qint64 r, const Segment& s) { return r < s.start; });
+    it = m_segments.insert(it, std::move(segment));
+    if (it + 1 != m_segments.end() && it->end() >= (it + 1)->start) {
+        it->rows += (it + 1)->rows.mid(it->end() - (it + 1)->start);
+        m_segments.erase(it + 1);
+    }
+    if (it != m_segments.begin() && (it - 1)->end() >= it->start) {
+        auto prev = it - 1;
+        prev->rows += it->rows.mid(prev->end() - it->start);
+        m_segments.erase(it);
+    }
+}
+
+bool GridModel::loadRow(qint64 row)
+{
+    if (!m_source || m_failed) return false;
+    if (m_total < 0 && !ensureCounted()) return false;
+    if (row >= m_total) return false;
+    const int page = m_pageSize;
+    // The segment ending before the row and the one starting after it.
+    auto next = std::upper_bound(m_segments.begin(), m_segments.end(), row,
+                                 [](qint64 r, const Segment& s) { return r < s.start; });
+    const Segment* prev = next == m_segments.begin() ? nullptr : &*(next - 1);
+    const Segment* following = next == m_segments.end() ? nullptr : &*next;
+    const qint64 gapStart = prev ? prev->end() : 0;
+    const qint64 gapEnd = following ? following->start : m_total;
+
+    std::optional<QList<GridRow>> rows;
+    qint64 start = 0;
+    if (prev && row - gapStart < page) {
+        // On from the rows read before: by the keys of the last one.
+        const int n = int(qMin<qint64>(page, gapEnd - gapStart));
+        rows = m_source->after(&prev->rows.last(), n);
+        start = gapStart;
+    } else if (gapEnd - row <= page) {
+        // Back from the rows after it, or from the end by the reversed order.
+        const int n = int(qMin<qint64>(page, gapEnd - gapStart));
+        rows = m_source->before(following ? &following->rows.first() : nullptr, n);
+        if (rows) start = gapEnd - rows->size();
+    } else if (!prev && row < page) {
+        rows = m_source->after(nullptr, int(qMin<qint64>(page, gapEnd)));
+        start = 0;
+    } else if (m_source->canSeek()) {
+        // A jump into the middle: one page there, read by position.
+        start = qMax(gapStart, row - page / 2);
+        const int n = int(qMin<qint64>(page, gapEnd - start));
+        rows = m_source->at(start, n);
+    } else {
+        // A source that reads only by keys walks on from the nearest rows.
+        while (prev && !find(row)) {
+            if (!loadRow(prev->end())) return false;
+            auto it = std::upper_bound(m_segments.begin(), m_segments.end(), row,
+                                       [](qint64 r, const Segment& s) { return r < s.start; });
+            prev = it == m_segments.begin() ? nullptr : &*(it - 1);
+        }
+        return find(row) != nullptr;
+    }
+    if (!rows) return fail(m_source->error());
+    if (rows->isEmpty()) {
+        // The result changed since it was counted; what is missing stays blank.
+        return false;
+    }
+    insertSegment(Segment{qMax<qint64>(0, start), std::move(*rows)});
+    return true;
+}
+
+void GridModel::loadPending()
+{
+    m_pendingPosted = false;
+    const qint64 first = m_pendingFirst, last = m_pendingLast;
+    m_pendingFirst = m_pendingLast = -1;
+    if (first < 0) return;
+    for (qint64 r = first; r <= last && !m_failed; ++r)
+        if (!find(r) && !loadRow(r)) break;
+    emit dataChanged(index(int(first), 0), index(int(last), qMax(0, columnCount() - 1)));
 }
 
 bool GridModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && m_query.has_value();
+    // Before the count, the rows read are all a view can see: it may ask for
+    // the next page the old way.
+    return !parent.isValid() && m_source && m_total < 0 && !m_failed;
 }
 
 void GridModel::fetchMore(const QModelIndex& parent)
 {
     if (!canFetchMore(parent)) return;
-    QList<QVariantList> page = fetchPage();
-    if (page.isEmpty()) return;
-    const int first = int(m_rows.size());
-    beginInsertRows({}, first, first + int(page.size()) - 1);
-    m_rows.append(std::move(page));
-    endInsertRows();
+    ensureCounted();
 }
 
 void GridModel::appendRecord(const QVariantList& values)
 {
-    fetchAll();
-    const int row = int(m_rows.size());
+    // Rows of the screen's own come after every record of the source.
+    if (m_source) {
+        ensureCounted();
+        for (qint64 r = 0; r < m_total && !m_failed; ++r)
+            load(r);
+        m_source.reset();
+        m_total = m_segments.empty() ? 0 : m_segments.back().end();
+    }
+    if (m_total < 0) m_total = 0;
+    const int row = int(m_total);
     beginInsertRows({}, row, row);
-    m_rows.append(values);
+    if (m_segments.empty() || m_segments.back().end() != m_total)
+        m_segments.push_back({m_total, {}});
+    m_segments.back().rows.append(GridRow{values, {}});
+    ++m_total;
     endInsertRows();
 }
 
 bool GridModel::setValue(int row, int column, const QVariant& value)
 {
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= columnCount()) return false;
-    QVariantList& values = m_rows[row];
-    while (values.size() <= column)
-        values.append(QVariant());
-    values[column] = value;
-    const QModelIndex cell = index(row, column);
-    emit dataChanged(cell, cell);
-    return true;
+    if (row < 0 || row >= totalRows() || column < 0 || column >= columnCount()) return false;
+    if (!load(row)) return false;
+    for (Segment& s : m_segments) {
+        if (row < s.start || row >= s.end()) continue;
+        QVariantList& values = s.rows[row - s.start].values;
+        while (values.size() <= column)
+            values.append(QVariant());
+        values[column] = value;
+        const QModelIndex cell = index(row, column);
+        emit dataChanged(cell, cell);
+        return true;
+    }
+    return false;
+}
+
+int GridModel::recordCount() const
+{
+    qint64 n = 0;
+    for (const Segment& s : m_segments)
+        n += s.rows.size();
+    return int(n);
 }
 
 bool GridModel::isEmptyRow(int row) const
 {
-    return m_trailingEmptyRow && row == m_rows.size();
+    return m_trailingEmptyRow && row == totalRows();
 }
 
 QVariantList GridModel::rowValues(int row) const
 {
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row) : QVariantList();
+    const GridRow* r = load(row);
+    return r ? r->values : QVariantList();
 }
 
 QVariant GridModel::value(int row, int column) const
 {
-    if (row < 0 || row >= m_rows.size()) return {};
-    return m_rows.at(row).value(column);
+    const GridRow* r = load(row);
+    return r ? r->values.value(column) : QVariant();
 }
 
 QString GridModel::text(int row, int column) const
 {
-    if (row < 0 || row >= m_rows.size()) return {};
-    const QVariant raw = m_rows.at(row).value(column);
+    const GridRow* r = load(row);
+    if (!r) return {};
+    const QVariant raw = r->values.value(column);
     if (column < m_columns.size() && m_columns.at(column).format)
         return m_columns.at(column).format(raw);
     return plainText(raw);
@@ -219,7 +494,7 @@ int GridModel::columnWidth(int column) const
 int GridModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid()) return 0;
-    return int(m_rows.size()) + (m_trailingEmptyRow ? 1 : 0);
+    return int(qMin<qint64>(totalRows(), INT_MAX - 1)) + (m_trailingEmptyRow ? 1 : 0);
 }
 
 int GridModel::columnCount(const QModelIndex& parent) const
@@ -230,12 +505,32 @@ int GridModel::columnCount(const QModelIndex& parent) const
 
 QVariant GridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    if (!index.isValid() || index.row() >= totalRows()) return {};
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::TextAlignmentRole)
+        return {};
+    const GridRow* r = find(index.row());
+    if (!r) {
+        // Painting asks for rows not read yet: they are read together once the
+        // paint is over, and a failure is reported outside of it.
+        if (m_failed) return {};
+        m_pendingFirst =
+            m_pendingFirst < 0 ? index.row() : qMin<qint64>(m_pendingFirst, index.row());
+        m_pendingLast = qMax<qint64>(m_pendingLast, index.row());
+        if (!m_pendingPosted) {
+            m_pendingPosted = true;
+            QTimer::singleShot(0, const_cast<GridModel*>(this), &GridModel::loadPending);
+        }
+        return {};
+    }
+    const QVariant raw = r->values.value(index.column());
+    const QString shown = index.column() < m_columns.size() && m_columns.at(index.column()).format
+                              ? m_columns.at(index.column()).format(raw)
+                              : plainText(raw);
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return text(index.row(), index.column());
-    case Qt::TextAlignmentRole: {
+        return shown;
+    default: {
         const GridAlign align = index.column() < m_columns.size()
                                     ? m_columns.at(index.column()).align
                                     : GridAlign::General;
@@ -244,15 +539,10 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
             h = Qt::AlignRight;
         else if (align == GridAlign::Center)
             h = Qt::AlignHCenter;
-        else if (align == GridAlign::General) {
-            const QVariant raw = value(index.row(), index.column());
-            if (isNumberType(raw) || readsAsNumber(text(index.row(), index.column())))
-                h = Qt::AlignRight;
-        }
+        else if (align == GridAlign::General && (isNumberType(raw) || readsAsNumber(shown)))
+            h = Qt::AlignRight;
         return QVariant::fromValue(h | Qt::AlignVCenter);
     }
-    default:
-        return {};
     }
 }
 
@@ -328,7 +618,25 @@ void GridView::keyPressEvent(QKeyEvent* event)
     event->ignore();
     emit keyPressed(event);
     if (event->isAccepted()) return;
+    // The last row is the result's last, not the last one read so far.
+    if (GridModel* grid = gridModel();
+        grid && (event->key() == Qt::Key_End || event->key() == Qt::Key_PageDown))
+        grid->ensureCounted();
     QTableView::keyPressEvent(event);
+}
+
+void GridView::focusInEvent(QFocusEvent* event)
+{
+    // Qt would make the first row current; a filled grid leaves its current
+    // cell on the last record, and that record is the one the screen shows.
+    if (!currentIndex().isValid()) {
+        if (GridModel* grid = gridModel(); grid && grid->hasRecords() && grid->ensureCounted()) {
+            const QModelIndex last = grid->index(int(grid->totalRows() - 1), 0);
+            selectionModel()->setCurrentIndex(last, QItemSelectionModel::ClearAndSelect |
+                                                        QItemSelectionModel::Rows);
+        }
+    }
+    QTableView::focusInEvent(event);
 }
 
 void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -444,9 +444,10 @@ class TstLookup : public QObject
         QCOMPARE(t.coluna(0), QStringList{"6"});
     }
 
-    // A search matching thousands of rows shows its first page at once; the
-    // rest comes as the user moves down, in order and each row once, also
-    // where many rows share a name.
+    // A search matching thousands of rows shows its first page at once and
+    // counts the rest: the grid spans every row, Ctrl+End reaches the real last
+    // one (and Enter hands it back), and reading on from either end gives
+    // every row once, in order, also where many rows share a name.
     void resultadoGrandeChegaAosPoucos_data() { qpx::test::addEngineRows(); }
     void resultadoGrandeChegaAosPoucos()
     {
@@ -457,27 +458,128 @@ class TstLookup : public QObject
         const QString fill =
             sqlite ? QStringLiteral("INSERT INTO Fornecedor (Empresa, Codigo, Nome) "
                                     "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
-                                    "FROM n WHERE x < %1) SELECT x % 3, 1000 + x, "
+                                    "FROM n WHERE x < %1) SELECT 1, 1000 + x, "
                                     "'POSTO ' || (x % 7) FROM n")
                    : QStringLiteral("INSERT INTO Fornecedor (Empresa, Codigo, Nome) SELECT "
-                                    "seq % 3, 1000 + seq, CONCAT('POSTO ', seq % 7) FROM "
+                                    "1, 1000 + seq, CONCAT('POSTO ', seq % 7) FROM "
                                     "seq_1_to_%1");
         QVERIFY2(db.db().run(fill.arg(n)), qPrintable(db.db().lastError()));
         Tela t("consulta_fornecedor");
         QVERIFY(t.abre());
         QVERIFY(t.pesquisa("Nome", "Semelhante", "POSTO"));
-        QCOMPARE(t.linhas(), qpx::lookup::ModeloConsulta::kPrimeiraPagina);
-        for (int i = 0; i < 100 && t.linhas() < n; ++i) {
-            t.tecla(Qt::Key_End, Qt::ControlModifier);
-            QCoreApplication::processEvents();
-        }
-        QCOMPARE(t.linhas(), n);
-        const QStringList nomes = t.coluna(1);
-        QCOMPARE(nomes.first(), QStringLiteral("POSTO 0"));
-        QCOMPARE(nomes.last(), QStringLiteral("POSTO 6"));
-        QVERIFY(std::is_sorted(nomes.begin(), nomes.end()));
-        const QStringList codigos = t.coluna(0);
-        QCOMPARE(QSet<QString>(codigos.begin(), codigos.end()).size(), n);
+        auto* modelo = t.grade()->gridModel();
+        QVERIFY(modelo->recordCount() < n);
+        QTRY_COMPARE(t.linhas(), n);
+        QVERIFY(modelo->recordCount() < n / 2);
+
+        // The last row: the last name, and of its rows the highest code.
+        QCOMPARE(t.foco(), QStringLiteral("MSFlexGrid"));
+        t.tecla(Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(t.grade()->currentRow(), n - 1);
+        QCOMPARE(modelo->text(n - 1, 1), QStringLiteral("POSTO 6"));
+        QCOMPARE(modelo->text(n - 1, 0), QString::number(1000 + 2995));
+        QVERIFY(modelo->recordCount() < n / 2);
+
+        QStringList adiante;
+        for (int r = 0; r < n; ++r)
+            adiante << modelo->text(r, 1) + u'|' + modelo->text(r, 0);
+        QStringList ordenada = adiante;
+        std::sort(ordenada.begin(), ordenada.end(), [](const QString& a, const QString& b) {
+            const QStringList x = a.split(u'|'), y = b.split(u'|');
+            return x[0] != y[0] ? x[0] < y[0] : x[1].toInt() < y[1].toInt();
+        });
+        QCOMPARE(adiante, ordenada);
+        QCOMPARE(QSet<QString>(adiante.begin(), adiante.end()).size(), n);
+
+        // Again from the end backwards, by the reversed order.
+        QVERIFY(t.pesquisa("Nome", "Semelhante", "POSTO"));
+        t.tecla(Qt::Key_End, Qt::ControlModifier);
+        QStringList atras;
+        for (int r = n - 1; r >= 0; --r)
+            atras.prepend(modelo->text(r, 1) + u'|' + modelo->text(r, 0));
+        QCOMPARE(atras, adiante);
+
+        t.tecla(Qt::Key_Return);
+        QVERIFY(!t.aberta());
+        QCOMPARE(qpx::globals().RetornoPesquisa, QString::number(1000 + 2995) + "|@|");
+    }
+
+    // With a search of thousands of rows on screen, another station writes
+    // at once (it does not wait for locks here: a held one would fail it), and
+    // a page that can no longer be read is reported, keeping the rows shown.
+    void outraEstacaoEPaginaQueFalha_data() { qpx::test::addEngineRows(); }
+    void outraEstacaoEPaginaQueFalha()
+    {
+        QFETCH(QString, engine);
+        LOOKUP_AMBIENTE(engine);
+        const bool sqlite = db.params().engine == qpx::Engine::SQLite;
+        const QString fill =
+            sqlite ? QStringLiteral("INSERT INTO Fornecedor (Empresa, Codigo, Nome) "
+                                    "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                                    "FROM n WHERE x < 3000) SELECT 1, 1000 + x, "
+                                    "'POSTO ' || (x % 7) FROM n")
+                   : QStringLiteral("INSERT INTO Fornecedor (Empresa, Codigo, Nome) SELECT "
+                                    "1, 1000 + seq, CONCAT('POSTO ', seq % 7) FROM "
+                                    "seq_1_to_3000");
+        QVERIFY2(db.db().run(fill), qPrintable(db.db().lastError()));
+        Tela t("consulta_fornecedor");
+        QVERIFY(t.abre());
+        QVERIFY(t.pesquisa("Nome", "Semelhante", "POSTO"));
+        QTRY_COMPARE(t.linhas(), 3000);
+        t.tecla(Qt::Key_PageDown);
+        QCoreApplication::processEvents();
+        const QString primeira = t.celula(0, 0);
+
+        qpx::ConnectionParams p = db.params();
+        p.busyTimeoutMs = 0;
+        qpx::Database outra(p);
+        QString erro;
+        QVERIFY2(outra.open(&erro), qPrintable(erro));
+        QVERIFY2(outra.Executa(QStringLiteral("UPDATE Fornecedor SET Nome = ? WHERE Codigo = ?"),
+                               {QStringLiteral("POSTO NOVO"), 2000}) == 1,
+                 qPrintable(outra.lastError()));
+        QVERIFY2(outra.run(QStringLiteral("ALTER TABLE Fornecedor RENAME TO Fornecedor_fora")),
+                 qPrintable(outra.lastError()));
+        struct Volta
+        {
+            qpx::Database& db;
+            ~Volta() { db.run(QStringLiteral("ALTER TABLE Fornecedor_fora RENAME TO Fornecedor")); }
+        } volta{outra};
+
+        QVERIFY(amb.caixas.shown.isEmpty());
+        t.tecla(Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(amb.caixas.shown.size(), 1);
+        QCOMPARE(amb.caixas.lastTitle(), QStringLiteral("Erro de Consulta"));
+        QVERIFY2(amb.caixas.lastText().contains(QLatin1String("Fornecedor"), Qt::CaseInsensitive),
+                 qPrintable(amb.caixas.lastText()));
+        QCOMPARE(t.celula(0, 0), primeira);
+        t.tecla(Qt::Key_PageUp);
+        QCoreApplication::processEvents();
+        QCOMPARE(amb.caixas.shown.size(), 1);
+    }
+
+    // The saved condition is replaced inside a transaction or not at all: on
+    // a connection already inside one the lookup cannot begin its own, says
+    // so, writes nothing, and searches all the same.
+    void condicaoSemTransacaoNaoEGravada_data() { qpx::test::addEngineRows(); }
+    void condicaoSemTransacaoNaoEGravada()
+    {
+        QFETCH(QString, engine);
+        LOOKUP_AMBIENTE(engine);
+        QVERIFY(amb.salvaPesquisa("consulta_fornecedor", "Nome", "Semelhante", "BRASIL"));
+        Tela t("consulta_fornecedor");
+        QVERIFY(t.abre());
+        QCOMPARE(t.coluna(0), QStringList{"7"});
+        const bool sqlite = db.params().engine == qpx::Engine::SQLite;
+        QVERIFY2(db.db().run(sqlite ? QStringLiteral("BEGIN") : QStringLiteral("XA START 'fora'")),
+                 qPrintable(db.db().lastError()));
+        QVERIFY(t.pesquisa("Nome", "Semelhante", "RIBEIRO"));
+        QVERIFY(db.db().run(sqlite ? QStringLiteral("COMMIT") : QStringLiteral("XA END 'fora'")));
+        if (!sqlite) QVERIFY(db.db().run(QStringLiteral("XA COMMIT 'fora' ONE PHASE")));
+        QCOMPARE(amb.caixas.shown.size(), 1);
+        QCOMPARE(t.coluna(0), QStringList{"6"});
+        QCOMPARE(amb.salva("consulta_fornecedor"), (QStringList{"Nome", "Semelhante", "BRASIL"}));
     }
 
     // A register opens its lookup modally and reads what the user chose.

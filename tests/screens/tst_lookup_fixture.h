@@ -5,7 +5,6 @@
 #include "data/acesso.h"
 #include "data/database.h"
 #include "screens/lookup/consulta.h"
-#include "screens/lookup/modeloconsulta.h"
 #include "scriptedmessages.h"
 #include "services/globals.h"
 #include "services/money.h"

@@ -82,38 +82,35 @@ class TstWidgetsGrid : public QObject
         model.setColumns({{QStringLiteral("Código"), 700}, {QStringLiteral("Nome"), 4000}});
         QVERIFY2(model.setQuery(
                      db, QStringLiteral("SELECT Codigo, Nome FROM %1 ORDER BY Codigo").arg(table)),
-                 qPrintable(model.lastError().text()));
+                 qPrintable(model.lastError().text));
         QCOMPARE(model.recordCount(), model.pageSize());
-        QCOMPARE(model.rowCount(), model.pageSize() + 1);
         QVERIFY(model.hasRecords());
-        QVERIFY(model.canFetchMore());
-        QVERIFY(model.isEmptyRow(model.rowCount() - 1));
 
-        // A grid on a screen reads what it shows, not the table.
+        // Once the grid is on screen the rows are counted: the scroll bar spans
+        // them all, and the grid still reads only what it shows.
         GridView view;
         view.resize(400, 160);
         view.setModel(&model);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QCoreApplication::processEvents();
+        QCOMPARE(model.rowCount(), 100001);
+        QVERIFY(!model.canFetchMore());
         QVERIFY(model.recordCount() < 1000);
+        QVERIFY(model.isEmptyRow(100000));
 
-        // Going to the end reads on, page by page, and the empty row stays last.
-        const int before = model.recordCount();
+        // Ctrl+End goes to the real end at the cost of the last page.
         view.setFocus();
         view.setCurrentCell(0, 0);
         QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
         QCoreApplication::processEvents();
-        QVERIFY(model.recordCount() > before);
-        QVERIFY(model.recordCount() < 100000);
-        QCOMPARE(model.value(model.recordCount() - 1, 0).toInt(), model.recordCount());
-        QVERIFY(model.isEmptyRow(model.recordCount()));
-
-        while (model.canFetchMore())
-            model.fetchMore();
-        QCOMPARE(model.recordCount(), 100000);
+        QCOMPARE(view.currentRow(), 100000);
         QCOMPARE(model.text(99999, 1), QStringLiteral("Banco 100000"));
-        QCOMPARE(model.rowCount(), 100001);
+        QCOMPARE(model.value(99998, 0).toInt(), 99999);
+        QVERIFY(model.recordCount() < 1000);
+        // A row in the middle is one page more.
+        QCOMPARE(model.text(50000, 1), QStringLiteral("Banco 050001"));
+        QVERIFY(model.recordCount() < 1000);
     }
 
     void emptyLastRow_data()
@@ -277,17 +274,18 @@ class TstWidgetsGrid : public QObject
         QCOMPARE(view.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Código"));
 
         QSignalSpy changes(&view, &GridView::rowColChange);
+        // Getting the focus leaves the current cell on the last record.
         view.setFocus();
-        view.setCurrentCell(2, 0);
-        QCOMPARE(changes.count(), 1);
-        QCOMPARE(changes.last().at(0).toInt(), 2);
+        QCOMPARE(view.currentRow(), 2);
         view.setCurrentCell(0, 0);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.last().at(0).toInt(), 0);
         QTest::keyClick(&view, Qt::Key_Down);
         QTest::keyClick(&view, Qt::Key_Down);
         QTest::keyClick(&view, Qt::Key_Down);
         QCOMPARE(view.currentRow(), 3);
         QVERIFY(model.isEmptyRow(view.currentRow()));
-        QCOMPARE(changes.count(), 5);
+        QCOMPARE(changes.count(), 4);
         QCOMPARE(changes.last().at(0).toInt(), 3);
         QTest::keyClick(&view, Qt::Key_Right);
         QCOMPARE(changes.last().at(1).toInt(), 1);

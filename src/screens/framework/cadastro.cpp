@@ -3,6 +3,7 @@
 #include "data/acesso.h"
 #include "data/database.h"
 #include "data/entities.h"
+#include "screens/framework/gradecadastro.h"
 #include "screens/framework/helpers.h"
 #include "screens/registry.h"
 #include "services/format.h"
@@ -29,48 +30,6 @@ namespace {
 bool tipoInteiro(ColumnKind k)
 {
     return k == ColumnKind::Integer16 || k == ColumnKind::Integer32;
-}
-
-// Identifiers of the register's own SQL are written plainly; names with a
-// blank go through the engine's quoting.
-QString identificador(const QString& nome)
-{
-    return nome.contains(u' ') ? acessoDados().dialect().id(nome) : nome;
-}
-
-QString listaSql(const QStringList& nomes)
-{
-    QStringList out;
-    for (const QString& n : nomes)
-        out << identificador(n);
-    return out.join(QStringLiteral(", "));
-}
-
-// "Nome" -> "Nome DESC", "Data DESC" -> "Data": the same order read from its end.
-QStringList ordemInversa(const QStringList& ordem)
-{
-    static const QString desc = QStringLiteral(" DESC");
-    QStringList out;
-    for (const QString& termo : ordem) {
-        if (termo.endsWith(desc, Qt::CaseInsensitive))
-            out << termo.chopped(desc.size());
-        else
-            out << termo + desc;
-    }
-    return out;
-}
-
-QStringList ordemSql(const QStringList& ordem)
-{
-    static const QString desc = QStringLiteral(" DESC");
-    QStringList out;
-    for (const QString& termo : ordem) {
-        if (termo.endsWith(desc, Qt::CaseInsensitive))
-            out << identificador(termo.chopped(desc.size())) + desc;
-        else
-            out << identificador(termo);
-    }
-    return out;
 }
 
 QString textoDoValor(const QVariant& valor, ColumnKind kind, const QString& formato)
@@ -142,13 +101,10 @@ void Cadastro::montaTela()
     }
 
     if (!m_decl.grade.colunas.isEmpty()) {
-        m_modelo = new ui::GridModel(this);
-        m_grade = new ui::GridView(this);
-        m_grade->setObjectName(QStringLiteral("MSFlexGrid"));
-        m_grade->setModel(m_modelo);
-        place(m_grade, m_decl.grade.pos);
-        connect(m_grade, &ui::GridView::rowColChange, this,
-                [this](int linha, int) { linhaDaGrade(linha); });
+        m_gradeCadastro = new GradeCadastro(m_decl.grade, porEmpresa(), this,
+                                            [this](const QString& c) { linhaDaGrade(c); });
+        m_grade = m_gradeCadastro->view();
+        m_modelo = m_gradeCadastro->modelo();
     }
 
     const BotoesDecl& b = m_decl.botoes;
@@ -452,93 +408,19 @@ bool Cadastro::ValidaCampos()
     return true;
 }
 
+QString Cadastro::consultaGrade() const
+{
+    return m_gradeCadastro ? m_gradeCadastro->consulta() : QString();
+}
+
 void Cadastro::FormataGrade()
 {
-    if (!m_modelo) return;
-    QList<ui::GridColumn> colunas;
-    for (const ColunaDecl& c : m_decl.grade.colunas) {
-        ui::CellFormat formato;
-        if (!c.formato.isEmpty())
-            formato = [f = c.formato](const QVariant& v) {
-                if (v.isNull()) return QString();
-                // Engines hand numbers over as text or binary numbers with a
-                // decimal point; read them exactly, never through a double.
-                const Money m = v.userType() == qMetaTypeId<Money>() ? v.value<Money>()
-                                                                     : ConverteNumero(v.toString());
-                return Format(m, f);
-            };
-        colunas << ui::GridColumn(c.titulo, c.largura, ui::GridAlign::General, formato);
-    }
-    m_modelo->clear();
-    m_modelo->setColumns(colunas);
-    m_grade->setWordWrap(true);
-    m_grade->setHeaderHeight(500);
+    if (m_gradeCadastro) m_gradeCadastro->formata();
 }
 
 void Cadastro::PreencheGrade()
 {
-    if (!m_modelo) return;
-    FormataGrade();
-    const GradeDecl& g = m_decl.grade;
-    QString sql = QStringLiteral("SELECT ") + listaSql(g.campos) + QStringLiteral(" FROM ") +
-                  identificador(g.tabela);
-    QVariantList valores;
-    if (porEmpresa()) {
-        sql += QStringLiteral(" WHERE Empresa = ?");
-        valores << int(globals().DadosChamada.Empresa);
-    }
-    if (!g.ordem.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + ordemSql(g.ordem).join(QStringLiteral(", "));
-    m_consultaGrade = sql;
-    Database& db = acessoDados();
-    if (!m_modelo->setQuery(db.connection(), sql, valores)) {
-        const DbError e = dbErrorFrom(m_modelo->lastError(), db.engine());
-        erroDeConsulta(e.number, e.description);
-        return;
-    }
-    // Filling the grid row by row would show each row's record in turn while
-    // browsing; what stays is the last row's record, found here directly.
-    if (m_modo == Navegando && m_modelo->hasRecords()) mostraUltimaLinha();
-}
-
-void Cadastro::mostraUltimaLinha()
-{
-    QVariant codigo;
-    if (!m_modelo->canFetchMore()) {
-        codigo = m_modelo->value(m_modelo->recordCount() - 1, 0);
-    } else {
-        const GradeDecl& g = m_decl.grade;
-        Database& db = acessoDados();
-        const Dialect& d = db.dialect();
-        QString sql = QStringLiteral("SELECT ") + d.top1() + identificador(g.campos.value(0)) +
-                      QStringLiteral(" FROM ") + identificador(g.tabela);
-        QVariantList valores;
-        if (porEmpresa()) {
-            sql += QStringLiteral(" WHERE Empresa = ?");
-            valores << int(globals().DadosChamada.Empresa);
-        }
-        sql += QStringLiteral(" ORDER BY ") +
-               ordemSql(ordemInversa(g.ordem)).join(QStringLiteral(", ")) + d.limit1();
-        try {
-            Recordset rs = db.AbreConsulta(sql, valores);
-            if (rs.eof()) return;
-            codigo = rs.field(0).value;
-        } catch (const DbError& e) {
-            erroDeConsulta(e.number, e.description);
-            return;
-        }
-    }
-    const QString texto = codigo.toString();
-    if (texto.isEmpty()) return;
-    m_codigoAtual = codigoDe(texto);
-    if (entidade().Localiza(chave(m_codigoAtual))) MostraRegistro();
-}
-
-void Cadastro::erroDeConsulta(int numero, const QString& descricao)
-{
-    msgExclamation(numero == kErroCondicaoInvalida ? QStringLiteral("Condição inválida.")
-                                                   : descricao,
-                   kErroConsulta);
+    if (m_gradeCadastro) m_gradeCadastro->preenche(m_modo == Navegando);
 }
 
 // ---------------------------------------------------------------- the buttons
@@ -796,12 +678,10 @@ void Cadastro::saidaDoCampo(ui::TextField* f)
     }
 }
 
-void Cadastro::linhaDaGrade(int linha)
+void Cadastro::linhaDaGrade(const QString& codigo)
 {
-    if (m_modo != Navegando || !m_modelo || m_modelo->isEmptyRow(linha)) return;
-    const QString texto = m_modelo->text(linha, 0);
-    if (texto.isEmpty()) return;
-    m_codigoAtual = codigoDe(texto);
+    if (m_modo != Navegando) return;
+    m_codigoAtual = codigoDe(codigo);
     if (entidade().Localiza(chave(m_codigoAtual))) MostraRegistro();
 }
 

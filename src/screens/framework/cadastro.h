@@ -41,6 +41,8 @@ class TextField;
 
 namespace qpx::screens {
 
+class GradeCadastro;
+
 // Position and size in twips (1/1440 inch), relative to the parent control.
 struct Retangulo
 {
@@ -78,11 +80,19 @@ struct ValidacaoDecl
     QStringList aceitos = {};
 };
 
+// Where a column puts its texts: General puts a text that reads as a number
+// to the right and any other to the left.
+enum class Alinhamento { Geral, Esquerda, Centro, Direita };
+
 struct ColunaDecl
 {
     QString titulo;
-    int largura = 1000;   // twips
-    QString formato = {}; // Format pattern of a number column; empty: plain text
+    int largura = 1000; // twips
+    // How a value is shown: a Format pattern of a number ("####,###,##0"), of a
+    // date ("dd/mm/yyyy"), or "mm/yyyy" for a month kept as a first-of-month
+    // date or as a "yyyymm" text; empty: plain text.
+    QString formato = {};
+    Alinhamento alinhamento = Alinhamento::Geral;
 };
 
 struct GradeDecl
@@ -94,6 +104,16 @@ struct GradeDecl
     QStringList campos;
     QString tabela;
     QStringList ordem; // "Nome", "Data DESC"
+    // A grid over more than one table: `campos` and `ordem` are then SQL with
+    // the suite's square brackets and aliases ("t.[Numero do Tanque]",
+    // "c.Nome as Combustivel"), `de` the tables with their aliases
+    // ("Tanque_Combustivel t, Combustivel c"), `onde` the joins and fixed
+    // conditions, each "?" in it the company ("c.Codigo = t.[Tipo de
+    // Combustivel] AND c.Empresa = ?"), and `alias` the register table's alias,
+    // which the company condition names ("t.Empresa = ?").
+    QString de;
+    QString onde;
+    QString alias;
 };
 
 // The button row: one top for all, the left edge of each button; a negative
@@ -142,7 +162,7 @@ class Cadastro : public QWidget
     QVariant codigoAtual() const { return m_codigoAtual; }
     bool desativado() const { return m_controleAtivacao.desativado(); }
     // The SELECT last built for the grid.
-    QString consultaGrade() const { return m_consultaGrade; }
+    QString consultaGrade() const;
 
     // Opens the screen `programa` (a register or a lookup) as a modal window and
     // waits until it closes; the screen that opened it gets the activation back
@@ -215,9 +235,7 @@ class Cadastro : public QWidget
     bool teclaDaTela(QKeyEvent* e);
     bool teclaDoCampo(ui::TextField* f, const CampoDecl& d, QKeyEvent* e);
     void saidaDoCampo(ui::TextField* f);
-    void linhaDaGrade(int linha);
-    void mostraUltimaLinha();
-    void erroDeConsulta(int numero, const QString& descricao);
+    void linhaDaGrade(const QString& codigo);
     const CampoDecl* declDe(const QObject* campo) const;
     QString propriedadeCodigo() const;
 
@@ -226,11 +244,11 @@ class Cadastro : public QWidget
     QVariant m_codigoAtual;
     ControleAtivacao m_controleAtivacao{this, [this] { Carrega(); }, [this] { Ativacao(); }};
     bool m_encerrada = false;
-    QString m_consultaGrade;
     std::unique_ptr<Entity> m_entidade;
 
     QGroupBox* m_dados = nullptr;
     QGroupBox* m_move = nullptr;
+    GradeCadastro* m_gradeCadastro = nullptr;
     ui::GridModel* m_modelo = nullptr;
     ui::GridView* m_grade = nullptr;
     QList<ui::TextField*> m_campos;

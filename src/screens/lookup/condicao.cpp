@@ -154,6 +154,11 @@ std::optional<CondicaoMontada> montaCondicao(const Dialect& dialect, const QStri
                                    dialect.containsPattern(texto.toString())};
         return CondicaoMontada{expressao + QStringLiteral(" = ?"), *valor};
     }
+    // Names compare as they sort: through the dialect's collation on both sides.
+    if (ehTexto(kind))
+        return CondicaoMontada{dialect.collated(expressao) + u' ' + sqlOperador + u' ' +
+                                   dialect.collated(QStringLiteral("?")),
+                               *valor};
     return CondicaoMontada{expressao + u' ' + sqlOperador + QStringLiteral(" ?"), *valor};
 }
 

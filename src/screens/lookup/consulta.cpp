@@ -4,7 +4,7 @@
 #include "data/database.h"
 #include "data/dialect.h"
 #include "screens/framework/helpers.h"
-#include "screens/lookup/modeloconsulta.h"
+#include "screens/lookup/keysetsource.h"
 #include "screens/lookup/pesquisasalva.h"
 #include "services/format.h"
 #include "services/globals.h"
@@ -113,19 +113,22 @@ ColumnKind kindDoItem(const QString& item, const QString& tabelaPrincipal)
     return c ? c->kind : ColumnKind::Other;
 }
 
-std::function<QString(const QVariant&)> formatoDe(FormatoCelula f)
+ui::CellFormat formatoDe(FormatoCelula f)
 {
     switch (f) {
     case FormatoCelula::SimNao:
         return [](const QVariant& v) {
+            if (v.isNull()) return QString();
             return v.toBool() ? QStringLiteral("Sim") : QStringLiteral("Não");
         };
     case FormatoCelula::Percentual:
         return [](const QVariant& v) {
+            if (v.isNull()) return QString();
             return Format(v.value<Money>(), QStringLiteral("##0.00")) + u'%';
         };
     case FormatoCelula::Valor:
         return [](const QVariant& v) {
+            if (v.isNull()) return QString();
             return Format(v.value<Money>(), QStringLiteral("###,###,##0.00"));
         };
     case FormatoCelula::Texto:
@@ -193,15 +196,18 @@ void Consulta::montaTela()
     ui::place(m_sair, 7860, 120, 735, 855);
     ui::setCancelButton(this, m_sair);
 
-    m_modelo = new ModeloConsulta(this);
-    QList<ColunaModelo> colunas;
-    for (int i = 0; i < m_decl.colunas.size(); ++i) {
-        const ColunaGradeDecl& c = m_decl.colunas.at(i);
-        colunas << ColunaModelo{c.titulo, c.largura,
-                                kindDoItem(m_decl.selecao.value(i), m_decl.tabela),
-                                formatoDe(c.formato)};
-    }
-    m_modelo->defineColunas(colunas);
+    m_modelo = new ui::GridModel(this);
+    m_modelo->setTrailingEmptyRow(false);
+    QList<ui::GridColumn> colunas;
+    for (const ColunaGradeDecl& c : m_decl.colunas)
+        colunas << ui::GridColumn(c.titulo, c.largura, ui::GridAlign::General,
+                                  formatoDe(c.formato));
+    m_modelo->setColumns(colunas);
+    m_modelo->clear();
+    // A later page that cannot be read is reported; the rows shown stay.
+    connect(m_modelo, &ui::GridModel::fetchFailed, this, [this](const ui::GridError& e) {
+        erroDeConsulta(e.number == kErroCondicaoInvalida ? kCondicaoInvalida : e.text);
+    });
     m_grade = new ui::GridView(this);
     m_grade->setObjectName(QStringLiteral("MSFlexGrid"));
     m_grade->setModel(m_modelo);
@@ -222,8 +228,8 @@ void Consulta::montaTela()
 void Consulta::aplicaLarguras()
 {
     QHeaderView* cabecalho = m_grade->horizontalHeader();
-    for (int c = 0; c < m_modelo->colunas().size(); ++c)
-        cabecalho->resizeSection(c, ui::twipsToPixels(m_modelo->colunas().at(c).largura));
+    for (int c = 0; c < m_modelo->columns().size(); ++c)
+        cabecalho->resizeSection(c, ui::twipsToPixels(m_modelo->columns().at(c).width));
 }
 
 // ---------------------------------------------------------------- life cycle
@@ -242,7 +248,7 @@ bool Consulta::event(QEvent* e)
 
 void Consulta::closeEvent(QCloseEvent* e)
 {
-    m_modelo->limpa();
+    m_modelo->clear();
     QWidget::closeEvent(e);
 }
 
@@ -305,7 +311,7 @@ void Consulta::FormataGrade()
     m_grade->setWordWrap(true);
     m_grade->setHeaderHeight(m_decl.alturaCabecalho);
     // Only the header row: every earlier result goes.
-    m_modelo->limpa();
+    m_modelo->clear();
     aplicaLarguras();
 }
 
@@ -379,34 +385,51 @@ bool Consulta::pesquisa()
         return false;
     }
 
-    QVariantList valores;
-    QString sql = QStringLiteral("SELECT ") +
-                  sqlDoDialeto(d, m_decl.selecao.join(QStringLiteral(", "))) +
-                  QStringLiteral(" FROM ") + m_decl.de + QStringLiteral(" WHERE ");
+    KeysetQuery q;
+    q.select = sqlDoDialeto(d, m_decl.selecao.join(QStringLiteral(", ")));
+    q.from = m_decl.de;
+    QStringList condicoes;
     if (!m_decl.onde.isEmpty()) {
         // The company is a number of the hand-off file, never text: written
         // bare, it lets the engine see that it matches every row of a
         // one-company database and read the name index in order.
         QString onde = sqlDoDialeto(d, m_decl.onde);
         onde.replace(u'?', QString::number(globals().DadosChamada.Empresa));
-        sql += onde + QStringLiteral(" AND ");
+        condicoes << onde;
     }
-    sql += condicao->sql;
-    valores << condicao->valor;
+    condicoes << condicao->sql;
+    q.params << condicao->valor;
     if (m_somenteAtivos) {
-        sql += QStringLiteral(" AND ") + m_decl.tabela + QStringLiteral(".Inativo = ?");
-        valores << false;
+        condicoes << m_decl.tabela + QStringLiteral(".Inativo = ?");
+        q.params << false;
     }
-    // The rows come a page at a time, each page a statement of its own: rows
-    // of equal names need the key after them to keep one order across pages.
-    sql += QStringLiteral(" ORDER BY ") + sqlDoDialeto(d, m_decl.ordem);
+    q.where = condicoes.join(QStringLiteral(" AND "));
+    for (const QString& item : m_decl.selecao)
+        q.kinds << kindDoItem(item, m_decl.tabela);
+    // The rows come a page at a time, each page a statement of its own that
+    // starts after the last row read: rows of equal names need the key after
+    // them to keep one order across pages.
+    QStringList ordem;
+    for (const QString& termo : m_decl.ordem.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+        const ColumnKind kind = kindDoItem(termo, m_decl.tabela);
+        q.order << KeysetQuery::Term{sqlDoDialeto(d, termo), false,
+                                     kind == ColumnKind::Text || kind == ColumnKind::Char};
+        ordem << sqlDoDialeto(d, termo);
+    }
     if (const TableDecl* t = findTable(m_decl.tabela))
-        for (const QString& chave : t->key)
-            sql += QStringLiteral(", ") + m_decl.tabela + u'.' + d.id(chave);
+        for (const QString& chave : t->key) {
+            const QString expr = m_decl.tabela + u'.' + d.id(chave);
+            q.order << KeysetQuery::Term{expr, false, false};
+            ordem << expr;
+        }
+    QString sql = QStringLiteral("SELECT ") + q.select + QStringLiteral(" FROM ") + q.from +
+                  QStringLiteral(" WHERE ") + q.where;
+    if (!ordem.isEmpty()) sql += QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", "));
+    const QVariantList valores = q.params;
 
-    if (!m_modelo->abre(db, sql, valores)) {
-        const DbError& e = m_modelo->erro();
-        erroDeConsulta(e.number == kErroCondicaoInvalida ? kCondicaoInvalida : e.description);
+    if (!m_modelo->setSource(std::make_unique<KeysetSource>(db, std::move(q)))) {
+        const ui::GridError e = m_modelo->lastError();
+        erroDeConsulta(e.number == kErroCondicaoInvalida ? kCondicaoInvalida : e.text);
         return false;
     }
     m_sql = sql;
@@ -427,9 +450,9 @@ void Consulta::DevolveSelecao()
     QString& retorno = globals().RetornoPesquisa;
     retorno.clear();
     const int linha = m_grade->currentRow();
-    if (linha < 0 || linha >= m_modelo->linhas()) return;
+    if (linha < 0 || linha >= m_modelo->totalRows()) return;
     const QString separador = QStringLiteral("|@|");
-    auto texto = [&](int coluna) { return m_modelo->texto(linha, coluna); };
+    auto texto = [&](int coluna) { return m_modelo->text(linha, coluna); };
     const bool numeroAcimaDeZero = screens::ValorNumerico(texto(0)) > 0;
     switch (m_decl.devolucao) {
     case Devolucao::Coluna0:

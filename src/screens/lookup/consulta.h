@@ -28,14 +28,13 @@ class QGroupBox;
 
 namespace qpx::ui {
 class DropDownList;
+class GridModel;
 class GridView;
 class PictureButton;
 class TextField;
 } // namespace qpx::ui
 
 namespace qpx::lookup {
-
-class ModeloConsulta;
 
 class Consulta : public QWidget
 {
@@ -105,7 +104,7 @@ class Consulta : public QWidget
     ui::PictureButton* m_ok = nullptr;
     ui::PictureButton* m_sair = nullptr;
     ui::GridView* m_grade = nullptr;
-    ModeloConsulta* m_modelo = nullptr;
+    ui::GridModel* m_modelo = nullptr;
 };
 
 // The lookup screen of that name (not shown); nullptr when there is none.

@@ -30,17 +30,20 @@ bool GravaPesquisa(Database& db, const QString& programa, const PesquisaSalva& p
 {
     const QString chave = chavePesquisa(programa);
     // One transaction: a failed insert must not leave the lookup without the
-    // condition it had.
+    // condition it had. Without one nothing is written.
     Transaction transacao(db);
-    // No row to delete is no failure: only the error text tells them apart.
-    db.Executa(QStringLiteral("DELETE FROM Configuracao_Pesquisa WHERE Programa = ?"), {chave});
-    bool gravou = db.lastError().isEmpty();
+    bool gravou = transacao.active();
+    if (gravou) {
+        // No row to delete is no failure: only the error text tells them apart.
+        db.Executa(QStringLiteral("DELETE FROM Configuracao_Pesquisa WHERE Programa = ?"), {chave});
+        gravou = db.lastError().isEmpty();
+    }
     if (gravou)
         gravou = db.Executa(QStringLiteral("INSERT INTO Configuracao_Pesquisa"
                                            " ( Programa, Campo, Operador, Condicao)"
                                            " VALUES (?, ?, ?, ?)"),
                             {chave, pesquisa.campo, pesquisa.operador, pesquisa.condicao}) > 0;
-    if (gravou && transacao.active()) gravou = transacao.commit();
+    if (gravou) gravou = transacao.commit();
     if (!gravou) {
         const QString erro = db.lastError();
         msgCritical(erro.isEmpty() ? QStringLiteral("Não foi possível gravar a pesquisa.") : erro,

@@ -1,0 +1,272 @@
+#include "screens/framework/gradecadastro.h"
+
+#include "data/acesso.h"
+#include "data/database.h"
+#include "data/dialect.h"
+#include "screens/framework/helpers.h"
+#include "screens/lookup/condicao.h"
+#include "screens/lookup/keysetsource.h"
+#include "services/format.h"
+#include "services/globals.h"
+#include "services/messages.h"
+#include "services/money.h"
+#include "services/numbers.h"
+#include "ui/grid.h"
+#include "ui/units.h"
+
+#include <QMap>
+#include <QRegularExpression>
+
+namespace qpx::screens {
+
+namespace {
+
+const QString kDesc = QStringLiteral(" DESC");
+
+// Identifiers of the register's own SQL are written plainly; names with a
+// blank go through the engine's quoting.
+QString identificador(const QString& nome)
+{
+    return nome.contains(u' ') ? acessoDados().dialect().id(nome) : nome;
+}
+
+QString listaSql(const QStringList& nomes)
+{
+    QStringList out;
+    for (const QString& n : nomes)
+        out << identificador(n);
+    return out.join(QStringLiteral(", "));
+}
+
+QStringList ordemSql(const QStringList& ordem)
+{
+    QStringList out;
+    for (const QString& termo : ordem) {
+        if (termo.endsWith(kDesc, Qt::CaseInsensitive))
+            out << identificador(termo.chopped(kDesc.size())) + kDesc;
+        else
+            out << identificador(termo);
+    }
+    return out;
+}
+
+// "mm/yyyy" of a month kept as a first-of-month date or as a "yyyymm" text.
+QString mesAno(const QVariant& v)
+{
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+        return Format(v.toDate(), QStringLiteral("mm/yyyy"));
+    const QString texto = v.toString().trimmed();
+    static const QRegularExpression anoMes(QStringLiteral(R"(^(\d{4})(\d{2})$)"));
+    if (const auto m = anoMes.match(texto); m.hasMatch())
+        return m.captured(2) + u'/' + m.captured(1);
+    const QDate data = Dialect::fromStored(ColumnKind::Date, v).toDate();
+    return data.isValid() ? Format(data, QStringLiteral("mm/yyyy")) : texto;
+}
+
+ui::CellFormat formatoDaColuna(const QString& formato)
+{
+    if (formato.isEmpty()) return {};
+    if (formato == QLatin1String("mm/yyyy")) return mesAno;
+    if (formato.contains(QLatin1String("dd")) || formato.contains(QLatin1String("yy")))
+        return [formato](const QVariant& v) {
+            if (v.isNull()) return QString();
+            const QDate data = v.typeId() == QMetaType::QDate
+                                   ? v.toDate()
+                                   : Dialect::fromStored(ColumnKind::Date, v).toDate();
+            return data.isValid() ? Format(data, formato) : QString();
+        };
+    return [formato](const QVariant& v) {
+        if (v.isNull()) return QString();
+        // Engines hand numbers over as text or binary numbers with a decimal
+        // point; read them exactly, never through a double.
+        const Money m =
+            v.userType() == qMetaTypeId<Money>() ? v.value<Money>() : ConverteNumero(v.toString());
+        return Format(m, formato);
+    };
+}
+
+ui::GridAlign alinhamento(Alinhamento a)
+{
+    switch (a) {
+    case Alinhamento::Esquerda:
+        return ui::GridAlign::Left;
+    case Alinhamento::Centro:
+        return ui::GridAlign::Center;
+    case Alinhamento::Direita:
+        return ui::GridAlign::Right;
+    case Alinhamento::Geral:
+        break;
+    }
+    return ui::GridAlign::General;
+}
+
+// "Tanque_Combustivel t, Combustivel c" -> {t: Tanque_Combustivel, c: Combustivel,
+// Tanque_Combustivel: ..., Combustivel: ...}.
+QMap<QString, QString> tabelasDe(const QString& de, const QString& tabela)
+{
+    QMap<QString, QString> out;
+    out.insert(tabela, tabela);
+    for (const QString& item : de.split(u',', Qt::SkipEmptyParts)) {
+        const QStringList partes = item.simplified().split(u' ');
+        if (partes.isEmpty()) continue;
+        out.insert(partes.first(), partes.first());
+        if (partes.size() > 1) out.insert(partes.last(), partes.first());
+    }
+    return out;
+}
+
+// The column an order term names, split into its table's alias and its name.
+std::pair<QString, QString> partesDoTermo(const QString& termo)
+{
+    const qsizetype ponto = termo.indexOf(u'.');
+    if (ponto > 0 && !termo.left(ponto).contains(u'['))
+        return {termo.left(ponto), lookup::nomeDaColuna(termo.mid(ponto + 1))};
+    return {QString(), lookup::nomeDaColuna(termo)};
+}
+
+} // namespace
+
+GradeCadastro::GradeCadastro(const GradeDecl& decl, bool porEmpresa, QWidget* tela,
+                             std::function<void(const QString&)> mostra)
+    : QObject(tela), m_decl(decl), m_porEmpresa(porEmpresa), m_mostra(std::move(mostra))
+{
+    m_modelo = new ui::GridModel(this);
+    m_view = new ui::GridView(tela);
+    m_view->setObjectName(QStringLiteral("MSFlexGrid"));
+    m_view->setModel(m_modelo);
+    ui::place(m_view, m_decl.pos.esquerda, m_decl.pos.topo, m_decl.pos.largura, m_decl.pos.altura);
+    connect(m_view, &ui::GridView::rowColChange, this, [this](int l, int) { linha(l); });
+    // A later page that cannot be read is reported; the rows shown stay.
+    connect(m_modelo, &ui::GridModel::fetchFailed, this,
+            [this](const ui::GridError& e) { erroDeConsulta(e.number, e.text); });
+}
+
+void GradeCadastro::linha(int linha)
+{
+    if (m_modelo->isEmptyRow(linha)) return;
+    const QString texto = m_modelo->text(linha, 0);
+    if (!texto.isEmpty()) m_mostra(texto);
+}
+
+void GradeCadastro::formata()
+{
+    QList<ui::GridColumn> colunas;
+    for (const ColunaDecl& c : m_decl.colunas)
+        colunas << ui::GridColumn(c.titulo, c.largura, alinhamento(c.alinhamento),
+                                  formatoDaColuna(c.formato));
+    m_modelo->clear();
+    m_modelo->setColumns(colunas);
+    m_view->setWordWrap(true);
+    m_view->setHeaderHeight(500);
+}
+
+lookup::KeysetQuery GradeCadastro::montaConsulta()
+{
+    const GradeDecl& g = m_decl;
+    const Dialect& d = acessoDados().dialect();
+    const int empresa = int(globals().DadosChamada.Empresa);
+    lookup::KeysetQuery q;
+    QStringList ordem;
+    QStringList condicoes;
+    if (g.de.isEmpty()) {
+        q.select = listaSql(g.campos);
+        q.from = identificador(g.tabela);
+        if (m_porEmpresa) condicoes << QStringLiteral("Empresa = ?");
+        ordem = ordemSql(g.ordem);
+    } else {
+        q.select = lookup::sqlDoDialeto(d, g.campos.join(QStringLiteral(", ")));
+        q.from = lookup::sqlDoDialeto(d, g.de);
+        if (m_porEmpresa)
+            condicoes << (g.alias.isEmpty() ? QString() : g.alias + u'.') +
+                             QStringLiteral("Empresa = ?");
+        for (const QString& termo : g.ordem)
+            ordem << lookup::sqlDoDialeto(d, termo);
+    }
+    if (m_porEmpresa) q.params << empresa;
+    if (!g.onde.isEmpty()) {
+        condicoes << lookup::sqlDoDialeto(d, g.onde);
+        for (qsizetype i = g.onde.count(u'?'); i > 0; --i)
+            q.params << empresa;
+    }
+    q.where = condicoes.join(QStringLiteral(" AND "));
+
+    m_consulta = QStringLiteral("SELECT ") + q.select + QStringLiteral(" FROM ") + q.from;
+    if (!q.where.isEmpty()) m_consulta += QStringLiteral(" WHERE ") + q.where;
+    if (!ordem.isEmpty())
+        m_consulta += QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", "));
+
+    // The order's terms, then the table's key: one order that no two rows share.
+    const QMap<QString, QString> tabelas = tabelasDe(g.de, g.tabela);
+    QStringList usadas;
+    for (const QString& termo : g.ordem) {
+        const bool desc = termo.endsWith(kDesc, Qt::CaseInsensitive);
+        const QString nome = desc ? termo.chopped(kDesc.size()) : termo;
+        const auto [alias, coluna] = partesDoTermo(nome);
+        const TableDecl* t = findTable(tabelas.value(alias.isEmpty() ? g.tabela : alias));
+        const ColumnDecl* c = t ? t->column(coluna) : nullptr;
+        const bool texto = c && (c->kind == ColumnKind::Text || c->kind == ColumnKind::Char);
+        const QString expr = g.de.isEmpty() ? identificador(nome) : lookup::sqlDoDialeto(d, nome);
+        q.order << lookup::KeysetQuery::Term{expr, desc, texto};
+        if (alias.isEmpty() || alias == g.alias) usadas << coluna;
+    }
+    if (const TableDecl* t = findTable(g.tabela)) {
+        for (const QString& chave : t->key) {
+            if (usadas.contains(chave, Qt::CaseInsensitive)) continue;
+            if (m_porEmpresa && chave.compare(QLatin1String("Empresa"), Qt::CaseInsensitive) == 0)
+                continue;
+            const QString expr = g.alias.isEmpty()
+                                     ? (g.de.isEmpty() ? identificador(chave) : d.id(chave))
+                                     : g.alias + u'.' + d.id(chave);
+            q.order << lookup::KeysetQuery::Term{expr, false, false};
+        }
+    }
+    return q;
+}
+
+void GradeCadastro::preenche(bool mostraUltima)
+{
+    formata();
+    Database& db = acessoDados();
+    auto fonte = std::make_unique<lookup::KeysetSource>(db, montaConsulta());
+    if (!m_modelo->setSource(std::move(fonte))) {
+        const ui::GridError e = m_modelo->lastError();
+        erroDeConsulta(e.number, e.text);
+        return;
+    }
+    // Filling the grid row by row would show each row's record in turn while
+    // browsing; what stays is the last row's record, read here directly.
+    if (mostraUltima && m_modelo->hasRecords()) mostraUltimaLinha();
+}
+
+void GradeCadastro::mostraUltimaLinha()
+{
+    QString texto;
+    if (m_modelo->totalRows() < m_modelo->pageSize() || !m_modelo->canFetchMore()) {
+        texto = m_modelo->text(int(m_modelo->totalRows() - 1), 0);
+    } else {
+        // Only the last row, by the reversed order: the count comes after the
+        // screen is shown.
+        lookup::KeysetSource fonte(acessoDados(), montaConsulta());
+        const std::optional<QList<ui::GridRow>> ultima = fonte.before(nullptr, 1);
+        if (!ultima) {
+            erroDeConsulta(fonte.error().number, fonte.error().text);
+            return;
+        }
+        if (ultima->isEmpty()) return;
+        const QVariant v = ultima->first().values.value(0);
+        texto = m_modelo->columns().isEmpty() || !m_modelo->columns().first().format
+                    ? v.toString()
+                    : m_modelo->columns().first().format(v);
+    }
+    if (!texto.isEmpty()) m_mostra(texto);
+}
+
+void GradeCadastro::erroDeConsulta(int numero, const QString& descricao)
+{
+    msgExclamation(numero == kErroCondicaoInvalida ? QStringLiteral("Condição inválida.")
+                                                   : descricao,
+                   kErroConsulta);
+}
+
+} // namespace qpx::screens

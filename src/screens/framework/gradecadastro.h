@@ -1,0 +1,58 @@
+#pragma once
+// The browse grid of a register: its columns, the grid query built from the
+// declaration, the fill and the rule that the grid's chosen row shows its
+// record. The register owns one and gives it what only the register knows:
+// how to show the record of a code.
+//
+//   m_gradeCadastro = new GradeCadastro(m_decl.grade, porEmpresa(), this,
+//                                       [this](const QString& codigo) { ... });
+//   m_gradeCadastro->preenche(mostraUltima);
+#include "screens/framework/cadastro.h"
+#include "screens/lookup/keysetsource.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+namespace qpx::ui {
+class GridModel;
+class GridView;
+} // namespace qpx::ui
+
+namespace qpx::screens {
+
+class GradeCadastro : public QObject
+{
+    Q_OBJECT
+  public:
+    // `mostra` gets the code text in column 0 of a chosen record row.
+    GradeCadastro(const GradeDecl& decl, bool porEmpresa, QWidget* tela,
+                  std::function<void(const QString& codigo)> mostra);
+
+    ui::GridView* view() const { return m_view; }
+    ui::GridModel* modelo() const { return m_modelo; }
+    // The SELECT last built for the grid.
+    QString consulta() const { return m_consulta; }
+
+    // Only the header row and the empty row, with the declared columns.
+    void formata();
+    // Runs the grid query. With `mostraUltima` the last record's code goes to
+    // `mostra`, as filling row by row would leave it. A failure is shown as
+    // "Erro de Consulta" and the grid keeps what it had.
+    void preenche(bool mostraUltima);
+
+  private:
+    lookup::KeysetQuery montaConsulta();
+    void linha(int linha);
+    void mostraUltimaLinha();
+    void erroDeConsulta(int numero, const QString& descricao);
+
+    GradeDecl m_decl;
+    bool m_porEmpresa;
+    std::function<void(const QString&)> m_mostra;
+    ui::GridModel* m_modelo = nullptr;
+    ui::GridView* m_view = nullptr;
+    QString m_consulta;
+};
+
+} // namespace qpx::screens

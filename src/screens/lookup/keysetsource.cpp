@@ -1,0 +1,247 @@
+#include "screens/lookup/keysetsource.h"
+
+#include "data/database.h"
+#include "data/dialect.h"
+
+#include <QAtomicInt>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+
+namespace qpx::lookup {
+
+namespace {
+
+// MariaDB reads a join in the order of one table's index, stopping at the
+// LIMIT, only when told that stopping early may pay off (servers from 10.6.17
+// on; older ones do not know the setting and plan as before). Without it a
+// product search sorts every product with stock before the first page.
+void prepareConnection(Database& db)
+{
+    if (db.engine() != Engine::MariaDB) return;
+    static QSet<QString> prepared;
+    const QSqlDatabase connection = db.connection();
+    if (prepared.contains(connection.connectionName())) return;
+    prepared.insert(connection.connectionName());
+    QSqlQuery q(connection);
+    q.exec(QStringLiteral("SET SESSION optimizer_join_limit_pref_ratio = 100"));
+}
+
+} // namespace
+
+KeysetSource::KeysetSource(Database& db, KeysetQuery query) : m_db(db), m_query(std::move(query))
+{
+    prepareConnection(m_db);
+}
+
+QString KeysetSource::firstPageSql() const
+{
+    QVariantList ignored;
+    return statement(nullptr, false, 0, 0, &ignored);
+}
+
+// SELECT <list>, <order terms> FROM .. WHERE (<where>) AND <after the row>
+// ORDER BY <terms> LIMIT n [OFFSET k]. The order terms come last in each row:
+// they are the keys of the next page.
+QString KeysetSource::statement(const ui::GridRow* from, bool backward, int n, qint64 offset,
+                                QVariantList* params) const
+{
+    const Dialect& d = m_db.dialect();
+    const bool top = d.traits().topOne;
+    QStringList terms, order;
+    for (const KeysetQuery::Term& t : m_query.order) {
+        terms << t.expr;
+        const QString sorted = t.text ? d.collated(t.expr) : t.expr;
+        order << sorted + (t.descending != backward ? QStringLiteral(" DESC") : QString());
+    }
+    QString sql = QStringLiteral("SELECT ");
+    if (top && n > 0) sql += QStringLiteral("TOP %1 ").arg(n);
+    sql += m_query.select;
+    if (!terms.isEmpty()) sql += QStringLiteral(", ") + terms.join(QStringLiteral(", "));
+    sql += QStringLiteral(" FROM ") + m_query.from;
+
+    QStringList conditions;
+    *params = m_query.params;
+    if (!m_query.where.isEmpty()) conditions << u'(' + m_query.where + u')';
+    if (from && from->keys.size() == m_query.order.size() && !m_query.order.isEmpty()) {
+        // (t0 > v0 OR (t0 = v0 AND (t1 > v1 OR (t1 = v1 AND ...)))), with
+        // "t0 >= v0" in front so the engine can start the index there. Nulls
+        // sort first on both engines.
+        QString nested;
+        QVariantList nestedParams;
+        for (qsizetype i = m_query.order.size() - 1; i >= 0; --i) {
+            const KeysetQuery::Term& t = m_query.order.at(i);
+            const QVariant v = from->keys.at(i);
+            const QString e = t.text ? d.collated(t.expr) : t.expr;
+            const QString p = t.text ? d.collated(QStringLiteral("?")) : QStringLiteral("?");
+            const bool up = t.descending == backward;
+            QString greater, equal;
+            QVariantList greaterParams, equalParams;
+            if (v.isNull()) {
+                greater = up ? t.expr + QStringLiteral(" IS NOT NULL") : QStringLiteral("1 = 0");
+                equal = t.expr + QStringLiteral(" IS NULL");
+            } else {
+                greater = up ? e + QStringLiteral(" > ") + p
+                             : u'(' + e + QStringLiteral(" < ") + p + QStringLiteral(" OR ") +
+                                   t.expr + QStringLiteral(" IS NULL)");
+                greaterParams << v;
+                equal = e + QStringLiteral(" = ") + p;
+                equalParams << v;
+            }
+            if (nested.isEmpty()) {
+                nested = greater;
+                nestedParams = greaterParams;
+            } else {
+                nested = u'(' + greater + QStringLiteral(" OR (") + equal +
+                         QStringLiteral(" AND ") + nested + QStringLiteral("))");
+                nestedParams = greaterParams + equalParams + nestedParams;
+            }
+        }
+        const KeysetQuery::Term& first = m_query.order.first();
+        const QVariant v0 = from->keys.first();
+        if (!v0.isNull() && first.descending == backward) {
+            const QString e = first.text ? d.collated(first.expr) : first.expr;
+            const QString p = first.text ? d.collated(QStringLiteral("?")) : QStringLiteral("?");
+            conditions << e + QStringLiteral(" >= ") + p;
+            *params << v0;
+        }
+        conditions << nested;
+        *params += nestedParams;
+    }
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    if (!top && n > 0) {
+        sql += QStringLiteral(" LIMIT %1").arg(n);
+        if (offset > 0) sql += QStringLiteral(" OFFSET %1").arg(offset);
+    }
+    return sql;
+}
+
+std::optional<QList<ui::GridRow>> KeysetSource::read(const QString& sql, const QVariantList& params)
+{
+    QList<ui::GridRow> rows;
+    {
+        QSqlQuery q(m_db.connection());
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        bool ok = q.prepare(sql);
+        if (ok) {
+            for (const QVariant& v : params)
+                q.addBindValue(m_db.dialect().bindValue(v));
+            ok = q.exec();
+        }
+        if (ok) {
+            const int fields = q.record().count();
+            const int keys = int(m_query.order.size());
+            const int shown = fields - keys;
+            while (q.next()) {
+                ui::GridRow r;
+                r.values.reserve(shown);
+                for (int i = 0; i < shown; ++i) {
+                    const ColumnKind kind = m_query.kinds.value(i, ColumnKind::Other);
+                    r.values << (kind == ColumnKind::Other ? q.value(i)
+                                                           : Dialect::fromStored(kind, q.value(i)));
+                }
+                for (int i = shown; i < fields; ++i)
+                    r.keys << q.value(i);
+                rows << std::move(r);
+            }
+            ok = !q.lastError().isValid();
+        }
+        if (!ok) {
+            const DbError e = dbErrorFrom(q.lastError(), m_db.engine());
+            m_error = {e.number, e.description};
+            return std::nullopt;
+        }
+        // The statement ends here, before anyone sees the rows.
+    }
+    return rows;
+}
+
+std::optional<qint64> KeysetSource::count()
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + m_query.from;
+    if (!m_query.where.isEmpty()) sql += QStringLiteral(" WHERE ") + m_query.where;
+    QSqlQuery q(m_db.connection());
+    q.setForwardOnly(true);
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant& v : m_query.params)
+            q.addBindValue(m_db.dialect().bindValue(v));
+        ok = q.exec();
+    }
+    if (!ok || !q.next()) {
+        const DbError e = dbErrorFrom(q.lastError(), m_db.engine());
+        m_error = {e.number, e.description};
+        return std::nullopt;
+    }
+    const qint64 n = q.value(0).toLongLong();
+    q.finish();
+    return n;
+}
+
+std::function<std::optional<qint64>()> KeysetSource::countTask() const
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + m_query.from;
+    if (!m_query.where.isEmpty()) sql += QStringLiteral(" WHERE ") + m_query.where;
+    QVariantList params;
+    for (const QVariant& v : m_query.params)
+        params << m_db.dialect().bindValue(v);
+    // Another station's connection, as it were: opened, used and closed on
+    // the worker's thread, holding nothing once the count is read.
+    return [from = m_db.connection().connectionName(), sql, params]() -> std::optional<qint64> {
+        static QAtomicInt counter;
+        const QString name =
+            QStringLiteral("%1-count-%2").arg(from).arg(counter.fetchAndAddRelaxed(1));
+        std::optional<qint64> n;
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(from, name);
+            if (db.open()) {
+                QSqlQuery q(db);
+                q.setForwardOnly(true);
+                if (q.prepare(sql)) {
+                    for (const QVariant& v : params)
+                        q.addBindValue(v);
+                    if (q.exec() && q.next()) n = q.value(0).toLongLong();
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return n;
+    };
+}
+
+std::optional<QList<ui::GridRow>> KeysetSource::after(const ui::GridRow* row, int n)
+{
+    QVariantList params;
+    const QString sql = statement(row, false, n, 0, &params);
+    return read(sql, params);
+}
+
+std::optional<QList<ui::GridRow>> KeysetSource::before(const ui::GridRow* row, int n)
+{
+    QVariantList params;
+    const QString sql = statement(row, true, n, 0, &params);
+    std::optional<QList<ui::GridRow>> rows = read(sql, params);
+    if (rows) std::reverse(rows->begin(), rows->end());
+    return rows;
+}
+
+bool KeysetSource::canSeek() const
+{
+    return !m_db.dialect().traits().topOne;
+}
+
+std::optional<QList<ui::GridRow>> KeysetSource::at(qint64 first, int n)
+{
+    if (!canSeek()) return std::nullopt;
+    QVariantList params;
+    const QString sql = statement(nullptr, false, n, first, &params);
+    return read(sql, params);
+}
+
+} // namespace qpx::lookup
