@@ -11,6 +11,10 @@
 
 using qpx::ui::TextField;
 
+// The X server and the window manager pass clicks and activations on in their
+// own time, which a loaded machine stretches.
+constexpr int kWait = 20000;
+
 class TstSelectionPaste : public QObject
 {
     Q_OBJECT
@@ -55,7 +59,7 @@ class TstSelectionPaste : public QObject
                                     QString::number(at.y()), QStringLiteral("click"),
                                     QStringLiteral("2")}),
                  0);
-        QTRY_VERIFY(!field->text().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!field->text().isEmpty(), kWait);
         QTest::qWait(100);
         QCOMPARE(field->text(), text);
     }
