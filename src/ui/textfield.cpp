@@ -67,6 +67,12 @@ int TextField::maxLength() const
     return inputMask().isEmpty() ? m_limit : QLineEdit::maxLength();
 }
 
+void TextField::setText(const QString& text)
+{
+    QLineEdit::setText(text);
+    if (m_userInput == 0) textSet();
+}
+
 void TextField::textSet()
 {
     // A value put in by the program shows from its start, as a read-only or

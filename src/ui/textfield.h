@@ -63,6 +63,10 @@ class TextField : public QLineEdit
     QString admissible(const QString& incoming, qsizetype replaced) const;
 
   public slots:
+    // Shows a text put in by the program: whole and from its start. (Hides
+    // QLineEdit's, which leaves the cursor at the end even when the text is
+    // the same; a text set through a QLineEdit pointer is caught when it changes.)
+    void setText(const QString& text);
     // Pastes the clipboard through the same rules as typing (Ctrl+V,
     // Shift+Insert and the context menu all come here).
     void paste();

@@ -14,6 +14,10 @@ using namespace regtest;
 
 namespace {
 
+// The X server and the window manager pass keys and activations on in their
+// own time, which a loaded machine stretches.
+constexpr int kWait = 20000;
+
 // Keys through the X server: xdotool("key", {"F2"}), xdotool("type", {"15"}).
 bool xdotool(const QString& command, const QStringList& what)
 {
@@ -89,24 +93,25 @@ class TstFocusAfterBox : public QObject
         ABRE(t);
         t.w->raise();
         t.w->activateWindow();
-        QTRY_VERIFY(t.w->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(t.w->isActiveWindow(), kWait);
 
         QVERIFY(xdotool(QStringLiteral("key"), {QStringLiteral("F2")}));
-        QTRY_COMPARE(t.modo(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(t.modo(), 1, kWait);
         QVERIFY(xdotool(QStringLiteral("key"), {QStringLiteral("alt+d")}));
-        QTRY_COMPARE(t.foco(), QStringLiteral("txt_codigo"));
+        QTRY_COMPARE_WITH_TIMEOUT(t.foco(), QStringLiteral("txt_codigo"), kWait);
         QVERIFY(xdotool(QStringLiteral("type"), {code}));
-        QTRY_COMPARE(t.texto(QStringLiteral("txt_codigo")), code);
+        QTRY_COMPARE_WITH_TIMEOUT(t.texto(QStringLiteral("txt_codigo")), code, kWait);
 
         BoxAnswerer answerer;
         QVERIFY(xdotool(QStringLiteral("key"), {leave}));
-        QTRY_COMPARE(answerer.text, message);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.text, message, kWait);
         QCOMPARE(answerer.title, title);
-        QTRY_VERIFY(t.w->isActiveWindow());
-        QTRY_COMPARE(t.foco(), QStringLiteral("txt_codigo"));
+        QTRY_VERIFY_WITH_TIMEOUT(t.w->isActiveWindow(), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(t.foco(), QStringLiteral("txt_codigo"), kWait);
 
         QVERIFY(xdotool(QStringLiteral("type"), {QStringLiteral("5")}));
-        QTRY_COMPARE(t.texto(QStringLiteral("txt_codigo")), QStringLiteral("5"));
+        QTRY_COMPARE_WITH_TIMEOUT(t.texto(QStringLiteral("txt_codigo")), QStringLiteral("5"),
+                                  kWait);
         QTest::qWait(100);
         QCOMPARE(t.texto(QStringLiteral("txt_codigo")), QStringLiteral("5"));
         qpx::setMessageService(&amb.caixas);

@@ -9,6 +9,7 @@
 #include "screens/lookup/consulta.h"
 #include "services/money.h"
 #include "tst_register_fixture.h"
+#include "ui/textfield.h"
 #include "ui/units.h"
 
 #include <QLabel>
@@ -106,10 +107,10 @@ class TstMedicao : public QObject
         QCOMPARE(t.cmd("cmd_pesquisa")->text(), QStringLiteral("&Pesquisa"));
         QVERIFY(t.cmd("cmd_pesquisa")->x() > t.cmd("cmd_excluir")->x());
         QVERIFY(t.cmd("cmd_pesquisa")->x() < t.cmd("cmd_sair")->x());
-        QCOMPARE(t.txt("txt_medida")->maxLength(), 3);
+        QCOMPARE(qobject_cast<qpx::ui::TextField*>(t.txt("txt_medida"))->maxLength(), 3);
         QCOMPARE(t.w->findChild<QLabel*>("Label1")->text(), QStringLiteral("&Medida"));
         for (int i = 0; i < kVolumes.size(); ++i) {
-            QCOMPARE(t.txt(kVolumes[i])->maxLength(), 6);
+            QCOMPARE(qobject_cast<qpx::ui::TextField*>(t.txt(kVolumes[i]))->maxLength(), 6);
             QCOMPARE(t.w->findChild<QLabel*>(QStringLiteral("Label%1").arg(i + 2))->text(),
                      QStringLiteral("&Medição do tanque de %1 lts.")
                          .arg(QStringList{"10.000", "15.000", "20.000", "30.000"}[i]));

@@ -3,6 +3,7 @@
 // and duplicate messages; and what the history register does differently
 // (company scope, nature, messages), on SQLite and on MariaDB.
 #include "tst_register_fixture.h"
+#include "ui/textfield.h"
 #include "ui/units.h"
 
 #include <QLabel>
@@ -126,8 +127,9 @@ class TstSimple : public QObject
         QCOMPARE(t.w->windowTitle(), r.titulo);
         QCOMPARE(t.w->size(), QSize(qpx::ui::twipsToPixels(r.largura),
                                     qpx::ui::twipsToPixels(r.altura, Qt::Vertical)));
-        QCOMPARE(t.txt("txt_codigo")->maxLength(), r.tamanhoCodigo);
-        QCOMPARE(t.txt("txt_nome")->maxLength(), r.tamanhoNome);
+        QCOMPARE(qobject_cast<qpx::ui::TextField*>(t.txt("txt_codigo"))->maxLength(),
+                 r.tamanhoCodigo);
+        QCOMPARE(qobject_cast<qpx::ui::TextField*>(t.txt("txt_nome"))->maxLength(), r.tamanhoNome);
         QCOMPARE(t.w->findChild<QLabel*>("Label1")->text(), QStringLiteral("Có&digo"));
         QCOMPARE(t.w->findChild<QLabel*>("Label1")->buddy(), t.txt("txt_codigo"));
         QCOMPARE(t.habilitados(), kTabelaVazia);

@@ -407,6 +407,10 @@ class TstWidgets : public QObject
         const QString name = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd");
         field->setText(name);
         QCOMPARE(field->cursorPosition(), 0);
+        // The same text again, after the user went to its end.
+        field->end(false);
+        field->setText(name);
+        QCOMPARE(field->cursorPosition(), 0);
         // What the user sees starts with the first letter.
         QImage shown = field->grab().toImage();
         QLineEdit reference(name, w.widget.get());
