@@ -71,7 +71,7 @@ double outraEstacaoAtualiza()
     // The register's own connection; the grid's count uses others for a moment.
     QSqlDatabase registro;
     for (const QString& nome : QSqlDatabase::connectionNames())
-        if (!nome.contains(QLatin1String("count")))
+        if (nome.startsWith(QLatin1String("qpx-")) && !nome.contains(QLatin1String("count")))
             if (QSqlDatabase c = QSqlDatabase::database(nome, false); c.isOpen()) registro = c;
     if (!registro.isValid() || !registro.isOpen()) return -1;
     double ms = -1;

@@ -229,16 +229,21 @@ void GridModel::countLater()
     // screen is shown at once, and the scroll bar grows when the count comes.
     const quint64 generation = m_generation;
     if (std::function<std::optional<qint64>()> task = m_source->countTask()) {
+        // Started once the events queued now (the first paint) are done, so
+        // that it does not compete with them.
         QPointer<GridModel> self(this);
-        QThreadPool::globalInstance()->start([task = std::move(task), self, generation] {
-            const std::optional<qint64> total = task();
-            if (!total) return; // counted again, and reported, when it is needed
-            QMetaObject::invokeMethod(
-                qApp,
-                [self, generation, n = *total] {
-                    if (self) self->counted(generation, n);
-                },
-                Qt::QueuedConnection);
+        QTimer::singleShot(0, this, [task = std::move(task), self, generation] {
+            if (!self || self->m_generation != generation) return;
+            QThreadPool::globalInstance()->start([task, self, generation] {
+                const std::optional<qint64> total = task();
+                if (!total) return; // counted again, and reported, when it is needed
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [self, generation, n = *total] {
+                        if (self) self->counted(generation, n);
+                    },
+                    Qt::QueuedConnection);
+            });
         });
         return;
     }

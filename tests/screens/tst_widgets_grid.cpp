@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -110,6 +111,40 @@ class TstWidgetsGrid : public QObject
         QVERIFY(model.recordCount() < 1000);
         // A row in the middle is one page more.
         QCOMPARE(model.text(50000, 1), QStringLiteral("Banco 050001"));
+        QVERIFY(model.recordCount() < 1000);
+    }
+
+    // Dragging the scroll bar shows the rows of where it is dropped: the end,
+    // the middle, each painted row the right one, the rows above and below it
+    // in order.
+    void dragToAnyRow_data() { qpx::test::addEngineRows(); }
+    void dragToAnyRow()
+    {
+        QFETCH(QString, engine);
+        BANCOS_TABLE(engine, 100000);
+        GridModel model;
+        model.setColumns({{QStringLiteral("Código"), 700}, {QStringLiteral("Nome"), 4000}});
+        QVERIFY(model.setQuery(
+            db, QStringLiteral("SELECT Codigo, Nome FROM %1 ORDER BY Codigo").arg(table)));
+        GridView view;
+        view.resize(400, 200);
+        view.setModel(&model);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_COMPARE(model.rowCount(), 100001);
+
+        auto shown = [&](int row) { return model.index(row, 1).data().toString(); };
+        QScrollBar* bar = view.verticalScrollBar();
+        for (const int target : {bar->maximum(), bar->maximum() / 2, bar->maximum() / 3}) {
+            bar->setValue(target);
+            const int top = view.rowAt(0);
+            const int bottom = qMin(view.rowAt(view.viewport()->height() - 1), 99999);
+            QVERIFY(top >= 0 && bottom >= top);
+            QTRY_COMPARE(shown(bottom),
+                         QStringLiteral("Banco %1").arg(bottom + 1, 6, 10, QChar(u'0')));
+            for (int r = top; r <= bottom; ++r)
+                QCOMPARE(shown(r), QStringLiteral("Banco %1").arg(r + 1, 6, 10, QChar(u'0')));
+        }
         QVERIFY(model.recordCount() < 1000);
     }
 
