@@ -85,9 +85,9 @@ bool lostConnection(Engine engine, int number)
     }
 }
 
-// A pause after which a write first asks the server whether the session is
-// still there; shorter than any server's idle limit worth having.
-constexpr qint64 kProbeAfterMs = 1000;
+// The grids ask for the connection at every page; they probe only after a
+// pause, shorter than any server's idle limit worth having.
+constexpr qint64 kGridProbeAfterMs = 1000;
 
 qint64 nowMs()
 {
@@ -310,7 +310,7 @@ QSqlDatabase Database::connection() const
         auto* self = const_cast<Database*>(this);
         const QString keptError = m_lastError;
         const int keptNumber = m_lastErrorNumber;
-        if (self->readyFor(true)) {
+        if (self->readyFor(true, nowMs() - m_lastUseMs > kGridProbeAfterMs)) {
             self->m_lastError = keptError;
             self->m_lastErrorNumber = keptNumber;
         }
@@ -370,7 +370,7 @@ Database::Failure Database::noteFailure(int number, qint64 elapsedMs)
     return Failure::Lost;
 }
 
-bool Database::readyFor(bool write)
+bool Database::readyFor(bool write, bool probe)
 {
     if (m_connectionName.isEmpty()) {
         m_lastError = QStringLiteral("O banco de dados não está aberto.");
@@ -386,10 +386,10 @@ bool Database::readyFor(bool write)
         }
         return reopen();
     }
-    // A session the server closed while the screen waited for the user is
-    // only found out by using it; a write is not repeated, so ask first.
-    if (write && m_params.engine == Engine::MariaDB && m_transactionDepth == 0 &&
-        nowMs() - m_lastUseMs > kProbeAfterMs) {
+    // A session the server closed (idle limit, restart) is only found out by
+    // using it, and a write is not repeated, so ask first: one round trip,
+    // and writes come at the pace of a user's Ok.
+    if (write && probe && m_params.engine == Engine::MariaDB && m_transactionDepth == 0) {
         QSqlQuery probe(handle());
         QElapsedTimer timer;
         timer.start();

@@ -123,7 +123,7 @@ class Database
     // Reopens a lost connection before a statement (and, before a write after
     // a pause, asks the server whether it is still there). False with
     // lastError set when the statement cannot run.
-    bool readyFor(bool write);
+    bool readyFor(bool write, bool probe = true);
     bool reopen();
     // Notes a failure: the engine refused the statement, the connection went
     // away, or the server did not answer within the time limit.
