@@ -240,8 +240,10 @@ class TstMedicao : public QObject
         for (int i = 0; i < 5; ++i)
             t.tecla(Qt::Key_Return);
         t.tecla(Qt::Key_F11);
-        QCOMPARE(ultimaCaixa(amb),
-                 QStringLiteral("Erro de Verificação! | Não foi possível incluir este registro!"));
+        // The refusal is followed by the engine's reason on its own line.
+        QVERIFY2(ultimaCaixa(amb).startsWith(
+                     QStringLiteral("Erro de Verificação! | Não foi possível incluir este registro!\n")),
+                 qPrintable(ultimaCaixa(amb)));
         QCOMPARE(t.modo(), 0);
         QCOMPARE(mostrados(t), (QStringList{"1", "500", "0", "1.500", "30"}));
 

@@ -17,16 +17,9 @@
 #include <memory>
 #include <optional>
 
-class QKeyEvent;
-
 namespace qpx {
 class AutomacaoLink;
 }
-
-namespace qpx::ui {
-class DataCombo;
-class DropDownList;
-} // namespace qpx::ui
 
 namespace qpx::screens {
 
@@ -44,40 +37,28 @@ class CadastroBomba : public Cadastro
     // or last stored.
     Money precoVendaSalvo() const { return m_precoSalvo; }
 
-    void confirma() override;
-
   protected:
     void Carrega() override;
     void Ativacao() override;
-    void LimpaCampos() override;
     void MostraRegistro() override;
-    void AtribuiCampos() override;
-    void PreparaInclusao() override;
-    bool ValidaCampos() override;
+    bool AntesDeGravar() override;
+    void DepoisDeGravar() override;
     void EncerraCadastro() override;
 
     bool event(QEvent* e) override;
     bool eventFilter(QObject* obj, QEvent* e) override;
 
   private:
-    void montaListas();
-    void carregaListas();
-    bool moveComEnter(QObject* obj, QKeyEvent* e);
     void entradaPrecoVenda();
-    void reformataPreco(QObject* campo);
     void precoLido(const QString& texto);
     std::optional<QString> converteBico(int bico);
     bool automacaoLigada() const;
+    Money precoVendaDigitado() const;
 
     std::unique_ptr<AutomacaoLink> m_link;
     std::unique_ptr<Entity> m_conversao; // nozzle-conversion table, created on first use
     Money m_precoSalvo;
     bool m_ativandoAgora = false;
-
-    ui::DataCombo* m_combustivel = nullptr;
-    ui::DataCombo* m_produto = nullptr;
-    ui::DropDownList* m_tipoPreco = nullptr;
-    QList<QWidget*> m_ordem; // the fields in the order Enter moves through them
 };
 
 } // namespace qpx::screens

@@ -51,10 +51,11 @@ std::optional<qint16> Inteiro16(QStringView texto);
 
 // An error in the confirmation steps of a register: shown with its description
 // in a plain box titled with the program's name, and the confirmation stops
-// where it happened.
+// where it happened, with the focus on the field at fault when one is named.
 struct ErroConfirmacao
 {
     QString descricao;
+    QString controle = {};
 };
 void mostraErroConfirmacao(const QString& descricao);
 
