@@ -5,6 +5,7 @@
 #include "screens/framework/simples.h"
 #include "services/money.h"
 #include "tst_register_fixture.h"
+#include "ui/textfield.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace regtest;
@@ -190,6 +192,58 @@ CadastroDecl proventos(int* calculos)
     d.grade.colunas = {{QStringLiteral("Código"), 700}, {QStringLiteral("Nome"), 4000}};
     d.grade.campos = {QStringLiteral("Codigo"), QStringLiteral("Nome")};
     d.grade.ordem = {QStringLiteral("Nome")};
+    return d;
+}
+
+// Dependants: the key is an employee chosen in a list plus a typed code; a
+// birth date that may be the zero date, a check box and a data-bound list.
+CadastroDecl dependentes()
+{
+    CadastroDecl d;
+    d.programa = QStringLiteral("cadastro_teste_dependente");
+    d.tabela = QStringLiteral("Dependente");
+    d.dados = {120, 60, 5895, 2300};
+    const auto porEmpresa = [](const char* sql) {
+        return [sql] {
+            return qpx::screens::FonteLista{QLatin1String(sql),
+                                            {int(qpx::globals().DadosChamada.Empresa)}};
+        };
+    };
+    d.campos = {
+        linha("cbo_funcionario", "&Funcionário", 0, 3000, 0, Tipo::Lista, "Codigo do Funcionario",
+              {.fonte = porEmpresa("SELECT Codigo, Nome FROM Funcionario WHERE Empresa = ? "
+                                   "ORDER BY Nome"),
+               .colunasTexto = {QStringLiteral("Codigo"), QStringLiteral("Nome")},
+               .colunaValor = QStringLiteral("Codigo")}),
+        linha("txt_codigo", "Có&digo", 1, 435, 2, Tipo::Digitos, "Codigo do Dependente"),
+        linha("txt_nome", "&Nome", 2, 3000, 40, Tipo::Texto, "Nome"),
+        linha("msk_nascimento", "Nas&cimento", 3, 1200, 0, Tipo::Data, "Data de Nascimento"),
+        linha("chk_invalido", "&Inválido", 4, 1500, 0, Tipo::Marca, "Invalido"),
+        linha("dtcbo_grau", "&Grau", 5, 2000, 0, Tipo::ListaDados, "Grau de Dependencia",
+              {.fonte =
+                   [] {
+                       return qpx::screens::FonteLista{QStringLiteral(
+                           "SELECT Codigo, Nome FROM Grau_Dependencia ORDER BY Nome")};
+                   },
+               .colunasTexto = {QStringLiteral("Nome")},
+               .colunaValor = QStringLiteral("Codigo")}),
+    };
+    d.grade.pos = {120, 2500, 5895, 1000};
+    d.grade.colunas = {{QStringLiteral("Funcionário"), 1000},
+                       {QStringLiteral("Código"), 700},
+                       {QStringLiteral("Nome"), 3000}};
+    d.grade.campos = {QStringLiteral("Codigo do Funcionario"),
+                      QStringLiteral("Codigo do Dependente"), QStringLiteral("Nome")};
+    d.grade.ordem = {QStringLiteral("Nome")};
+    d.botoes.topo = 3600;
+    d.botoes.moveTopo = 3480;
+    d.altura = 4600;
+    d.chave.campos = {QStringLiteral("cbo_funcionario"), QStringLiteral("txt_codigo")};
+    d.chave.colunasGrade = {0, 1};
+    d.chave.proposta = Proposta::Nenhuma;
+    d.focoInclusao = QStringLiteral("cbo_funcionario");
+    d.codigoExiste = QStringLiteral("Já existe dependente com este código.");
+    d.campoNome.clear();
     return d;
 }
 
@@ -473,6 +527,126 @@ class TstRegisterCampos : public QObject
         QCOMPARE(t.w->findChild<QComboBox*>("cbo_fracao")->currentText(), QStringLiteral("Mensal"));
         QCOMPARE(t.w->findChild<QPlainTextEdit*>("txt_base")->toPlainText(),
                  QStringLiteral("Salario"));
+    }
+
+    // A key of a list and a field, a zero date shown as the empty form, a check
+    // box and a data-bound list, read from and written to the record.
+    void compositeKeyAndDate_data() { qpx::test::addEngineRows(); }
+    void compositeKeyAndDate()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Ambiente amb(db);
+        const QString E = QStringLiteral("Empresa"), C = QStringLiteral("Codigo"),
+                      N = QStringLiteral("Nome"), F = QStringLiteral("Codigo do Funcionario"),
+                      D = QStringLiteral("Codigo do Dependente");
+        QVERIFY2(amb.grava("Funcionario", {{E, 1}, {C, 1}, {N, "Ana"}}) &&
+                     amb.grava("Funcionario", {{E, 1}, {C, 2}, {N, "Bruno"}}) &&
+                     amb.grava("Funcionario", {{E, 2}, {C, 3}, {N, "Outra"}}) &&
+                     amb.grava("Grau_Dependencia", {{C, 1}, {N, "Filho"}}) &&
+                     amb.grava("Dependente", {{E, 1},
+                                              {F, 2},
+                                              {D, 1},
+                                              {N, "Carla"},
+                                              {QStringLiteral("Grau de Dependencia"), 1}}),
+                 qPrintable(amb.erro));
+        Tela t(dependentes());
+        ABRE(t);
+        auto* funcionario = t.w->findChild<QComboBox*>("cbo_funcionario");
+        QCOMPARE(funcionario->count(), 2); // the company's employees only
+        QCOMPARE(funcionario->currentText(), QStringLiteral("2 - Bruno"));
+        QCOMPARE(t.texto("txt_nome"), QStringLiteral("Carla"));
+        auto* nascimento = t.w->findChild<qpx::ui::MaskedEdit*>("msk_nascimento");
+        QCOMPARE(nascimento->maskedText(), QStringLiteral("__/__/____"));
+        QCOMPARE(t.w->findChild<QComboBox*>("dtcbo_grau")->currentText(), QStringLiteral("Filho"));
+
+        t.tecla(Qt::Key_F2);
+        QCOMPARE(t.foco(), QStringLiteral("cbo_funcionario"));
+        QCOMPARE(funcionario->currentIndex(), -1);
+        t.tecla(Qt::Key_Down); // Ana
+        t.tecla(Qt::Key_Return);
+        QCOMPARE(t.foco(), QStringLiteral("txt_codigo"));
+        t.digita(QStringLiteral("1"));
+        t.tecla(Qt::Key_Return); // Ana has no dependant 1: no duplicate
+        QVERIFY2(amb.caixas.shown.isEmpty(), qPrintable(ultimaCaixa(amb)));
+        t.digita(QStringLiteral("Davi"));
+        t.tecla(Qt::Key_Return);
+        t.digita(QStringLiteral("01022003"));
+        t.tecla(Qt::Key_Return);
+        t.tecla(Qt::Key_Space);
+        t.tecla(Qt::Key_Return);
+        QCOMPARE(t.foco(), QStringLiteral("dtcbo_grau"));
+        t.tecla(Qt::Key_Down);
+        t.tecla(Qt::Key_F11);
+        QVERIFY2(amb.caixas.shown.isEmpty(), qPrintable(ultimaCaixa(amb)));
+        auto e = qpx::makeEntity(db.db(), u"Dependente");
+        QVERIFY(e->Localiza({1, 1, 1}));
+        QCOMPARE(e->text(u"Nome"), QStringLiteral("Davi"));
+        QCOMPARE(e->date(u"Data de Nascimento"), QDate(2003, 2, 1));
+        QCOMPARE(e->flag(u"Invalido"), true);
+        QCOMPARE(e->integer(u"Grau de Dependencia"), 1);
+        QCOMPARE(funcionario->currentText(), QStringLiteral("1 - Ana"));
+        QCOMPARE(nascimento->maskedText(), QStringLiteral("01/02/2003"));
+
+        // The grid row gives both parts of the key.
+        t.clicaLinha(0);
+        QCOMPARE(t.texto("txt_nome"), QStringLiteral("Carla"));
+        QCOMPARE(t.cadastro()->chaveAtual(), (QVariantList{2, 1}));
+        QCOMPARE(nascimento->maskedText(), QStringLiteral("__/__/____"));
+        QVERIFY(!t.w->findChild<QCheckBox*>("chk_invalido")->isChecked());
+
+        // The same code under another employee is a duplicate only there.
+        t.tecla(Qt::Key_F2);
+        t.tecla(Qt::Key_Down);
+        t.tecla(Qt::Key_Down); // Bruno
+        t.tecla(Qt::Key_Return);
+        t.digita(QStringLiteral("1"));
+        t.tecla(Qt::Key_Return);
+        QCOMPARE(ultimaCaixa(amb), QStringLiteral("Duplicidade de Registro! | Já existe dependente "
+                                                  "com este código.\n\nMude o código informado."));
+        QCOMPARE(t.foco(), QStringLiteral("txt_codigo"));
+    }
+
+    // A screen that asked for it reads the table afresh when it gets the
+    // activation back after another screen changed the company; others are
+    // left as they were.
+    void companyChangedActivation_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("reativa");
+        for (const QString& e : qpx::test::engines())
+            for (bool reativa : {true, false})
+                QTest::addRow("%s: %s", qPrintable(e), reativa ? "full" : "as left")
+                    << e << reativa;
+    }
+    void companyChangedActivation()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, reativa);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Ambiente amb(db);
+        const QString E = QStringLiteral("Empresa"), C = QStringLiteral("Codigo"),
+                      N = QStringLiteral("Nome"), X = QStringLiteral("Natureza");
+        QVERIFY2(amb.grava("Historico", {{E, 1}, {C, 1}, {X, "C"}, {N, "Um"}}) &&
+                     amb.grava("Historico", {{E, 2}, {C, 5}, {X, "D"}, {N, "Cinco"}}),
+                 qPrintable(amb.erro));
+        CadastroDecl d = *declaracaoSimples(QStringLiteral("cadastro_historico"));
+        d.reativaSeEmpresaMudou = reativa;
+        Tela t(d);
+        ABRE(t);
+        QCOMPARE(t.texto("txt_nome"), QStringLiteral("Um"));
+        QTimer::singleShot(0, [&] {
+            QWidget* outra = QApplication::activeModalWidget();
+            if (!outra || !QTest::qWaitForWindowActive(outra)) return;
+            qpx::globals().DadosChamada.Empresa = 2;
+            QTest::keyClick(outra->windowHandle(), Qt::Key_Escape);
+        });
+        QVERIFY(Cadastro::abreModal(QStringLiteral("cadastro_grupo")));
+        QApplication::setActiveWindow(t.w.get());
+        QVERIFY(QTest::qWaitForWindowActive(t.w.get()));
+        QCoreApplication::processEvents();
+        QCOMPARE(t.texto("txt_nome"), reativa ? QStringLiteral("Cinco") : QStringLiteral("Um"));
+        QCOMPARE(t.modelo()->text(0, 2), reativa ? QStringLiteral("Cinco") : QStringLiteral("Um"));
     }
 
     // A query that fails during a user action is shown titled "Erro de

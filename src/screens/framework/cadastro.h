@@ -316,6 +316,10 @@ class Cadastro : public QWidget
     // nothing else changes.
     void executa(const std::function<void()>& acao);
 
+    // The entity object, created on first use and released by EncerraCadastro
+    // (also for a declaration's own steps: a next-code addition).
+    Entity& entidade();
+
   protected:
     // The steps a register may do differently. Each default does what most
     // registers do, driven by the declaration.
@@ -339,8 +343,6 @@ class Cadastro : public QWidget
     // it hands back.
     virtual void Pesquisa();
 
-    // The entity object, created on first use and released by EncerraCadastro.
-    Entity& entidade();
     // The scope of Ultimo and ExisteNome: the hand-off company, or nothing.
     QVariantList escopo() const;
     bool porEmpresa() const;

@@ -85,11 +85,10 @@ QString anoMes(const QDate& d)
         .arg(d.month(), 2, 10, QChar(u'0'));
 }
 
+// Engines hand the same number over as int, long long or text.
 bool mesmoValor(const QVariant& a, const QVariant& b)
 {
-    if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
-        return a.toString() == b.toString();
-    return a == b;
+    return a.isValid() && b.isValid() && a.toString() == b.toString();
 }
 
 } // namespace
