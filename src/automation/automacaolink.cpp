@@ -7,14 +7,13 @@
 #include "platform/inifile.h"
 #include "platform/process.h"
 #include "platform/serialports.h"
+#include "platform/waitguard.h"
 #include "platform/winpath.h"
 #include "services/dailylog.h"
 #include "services/globals.h"
 #include "services/messages.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 
@@ -118,6 +117,11 @@ void AutomacaoLink::setEsperaResposta(std::chrono::milliseconds limite,
     m_intervaloResposta = std::max(intervalo, std::chrono::milliseconds(1));
 }
 
+void AutomacaoLink::setGuarda(platform::WaitGuard* guarda)
+{
+    m_guarda = guarda;
+}
+
 QDateTime AutomacaoLink::agora() const
 {
     return m_relogio ? m_relogio() : QDateTime::currentDateTime();
@@ -137,8 +141,13 @@ QString AutomacaoLink::nomeHost() const
 
 bool AutomacaoLink::liberaPortaDoComunicador()
 {
+    // One section over both exchanges, so that a close held back during the first
+    // still stops the second.
+    const platform::WaitGuard::Section secao(m_guarda);
     if (!ComunicaAutomacaoTolvera(QStringLiteral("AUTOMACAO PAUSA"), QString())) return false;
-    return ComunicaAutomacaoTolvera(QStringLiteral("AUTOMACAO FECHA"), QString());
+    if (m_guarda && m_guarda->closing()) return false;
+    m_comunicadorFechado = ComunicaAutomacaoTolvera(QStringLiteral("AUTOMACAO FECHA"), QString());
+    return m_comunicadorFechado;
 }
 
 bool AutomacaoLink::ComunicaAutomacaoTolvera(const QString& pComando, const QString& pParametro)
@@ -205,20 +214,9 @@ bool AutomacaoLink::ComunicaAutomacaoTolvera(const QString& pComando, const QStr
         const QString caminhoResposta = winpath::map(arquivoResposta);
 
         fase = 40;
-        if (!QFileInfo::exists(caminhoResposta)) {
-            QElapsedTimer decorrido;
-            decorrido.start();
-            QEventLoop espera;
-            QTimer verificacao;
-            verificacao.setInterval(m_intervaloResposta);
-            connect(&verificacao, &QTimer::timeout, &espera, [&] {
-                if (QFileInfo::exists(caminhoResposta) ||
-                    decorrido.elapsed() >= m_limiteResposta.count())
-                    espera.quit();
-            });
-            verificacao.start();
-            espera.exec();
-        }
+        const platform::WaitEnd fim =
+            platform::waitUntil([&] { return QFileInfo::exists(caminhoResposta); },
+                                m_limiteResposta, m_intervaloResposta, m_guarda);
 
         fase = 50;
         if (QFileInfo::exists(caminhoResposta)) {
@@ -235,9 +233,15 @@ bool AutomacaoLink::ComunicaAutomacaoTolvera(const QString& pComando, const QStr
         }
 
         fase = 70;
+        QFile pronto(caminhoPronto);
+        if (fim == platform::WaitEnd::Closing) {
+            // The screen is closing: the request is withdrawn when it is still
+            // there, and nobody is left to be told when it is not.
+            if (pronto.exists()) pronto.remove();
+            return false;
+        }
         // A request that is gone here was taken by the communicator, which then did
         // not answer: that is worth the user's attention, not a quiet timeout.
-        QFile pronto(caminhoPronto);
         if (!pronto.exists()) throw FalhaTroca{automacao::erroArquivoNaoEncontrado()};
         if (!pronto.remove()) throw FalhaTroca{automacao::classificaErro(pronto, caminhoPronto)};
         return false;
@@ -376,9 +380,16 @@ void AutomacaoLink::AutomacaoBuscaPreco(const QString& pBico)
                        QStringLiteral("Bico ") + pBico + QStringLiteral(" em uso!"));
     } else if (quantidade == automacao::kTamanhoRespostaPreco) {
         const QByteArray resposta = m_porta.read(quantidade);
+        const automacao::RespostaPreco r = automacao::interpretaResposta(resposta, pBico);
+        if (r.tipo != automacao::RespostaPreco::Tipo::Preco) {
+            // Not a price for this nozzle: the field keeps what it holds.
+            CriaLogCupom(hora() +
+                         QStringLiteral(" - Erro na Leitura de Preço pela Automação: x_string=") +
+                         QString::fromLatin1(resposta));
+            return;
+        }
         CriaLogCupom(hora() + QStringLiteral(" - Leitura de Preço pela Automação: x_string=") +
                      QString::fromLatin1(resposta));
-        const automacao::RespostaPreco r = automacao::interpretaResposta(resposta);
         m_pendente = false;
         m_timer.stop();
         emit precoLido(r.precoTexto);

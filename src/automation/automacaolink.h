@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QSerialPort>
 #include <QString>
 #include <QTimer>
@@ -18,6 +19,9 @@
 #include <optional>
 
 namespace qpx {
+namespace platform {
+class WaitGuard;
+}
 
 // Key "Porta da Automacao" of section "CUPOM FISCAL" of "c:\Tolvera.Net\qpx.ini";
 // 2 when it is missing or not a 16-bit number.
@@ -49,11 +53,18 @@ class AutomacaoLink : public QObject
     // looks for the reply file meanwhile.
     void setEsperaResposta(std::chrono::milliseconds limite,
                            std::chrono::milliseconds intervalo = std::chrono::milliseconds(50));
+    // The screen's guard: while the exchange waits for the communicator, closing
+    // the screen ends the wait at once and withdraws the request.
+    void setGuarda(platform::WaitGuard* guarda);
 
     // --- Load of the register ---
     // "AUTOMACAO PAUSA" and, only when that was answered "OK", "AUTOMACAO FECHA".
-    // True when the communicator closed.
+    // True when the communicator closed. A screen closed during the first
+    // exchange sends no second one.
     bool liberaPortaDoComunicador();
+    // The communicator answered "OK" to this link's close request: it is this
+    // link's to start again when the screen closes.
+    bool comunicadorFechado() const { return m_comunicadorFechado; }
     // One request/reply exchange; True when the communicator answered exactly "OK"
     // in time. Screen events keep flowing while it waits.
     bool ComunicaAutomacaoTolvera(const QString& pComando, const QString& pParametro);
@@ -116,6 +127,8 @@ class AutomacaoLink : public QObject
     FonteNomeHost m_nomeHost;
     std::chrono::milliseconds m_limiteResposta = kEsperaRespostaPadrao;
     std::chrono::milliseconds m_intervaloResposta{50};
+    QPointer<platform::WaitGuard> m_guarda;
+    bool m_comunicadorFechado = false;
 };
 
 } // namespace qpx

@@ -9,7 +9,8 @@ bool todosDigitos(QByteArrayView v)
     return !v.isEmpty();
 }
 
-// Exactly two characters of the nozzle code: the simulator's replies have fixed places.
+// The nozzle as the reply's two fixed places carry it: a longer code keeps its
+// last two characters, a shorter one gets a leading zero.
 QByteArray bicoDoisCaracteres(const QString& bico)
 {
     QByteArray b = bico.toLatin1().right(2);
@@ -48,13 +49,24 @@ std::optional<QByteArray> quadroPrecoNovo(const QString& bico, Money preco)
     return '(' + corpo + checksum(corpo) + ')';
 }
 
-RespostaPreco interpretaResposta(const QByteArray& resposta)
+RespostaPreco interpretaResposta(const QByteArray& resposta, const QString& bico)
 {
     RespostaPreco r;
     if (resposta.size() == kTamanhoRespostaPreco) {
+        // A reply of the right length can still be line noise, a reply to an
+        // earlier frame for another nozzle, or cut and joined: the price is
+        // taken only when all of it holds together.
+        const QByteArrayView v(resposta);
+        const bool somaConfere = checksum(v.sliced(1, 12)) == v.sliced(13, 2);
+        const QByteArrayView digitos = v.sliced(9, 4);
+        const bool mesmoBico = v.sliced(3, 2) == bicoDoisCaracteres(bico);
+        if (!somaConfere || !todosDigitos(digitos) || !mesmoBico) {
+            r.tipo = RespostaPreco::Tipo::Invalida;
+            return r;
+        }
         r.tipo = RespostaPreco::Tipo::Preco;
-        r.precoTexto = QString::fromLatin1(resposta.mid(9, 1)) + QLatin1Char(',') +
-                       QString::fromLatin1(resposta.mid(10, 3));
+        r.precoTexto = QString::fromLatin1(digitos.first(1)) + QLatin1Char(',') +
+                       QString::fromLatin1(digitos.sliced(1));
     } else if (resposta.size() == kTamanhoRespostaOcupado) {
         r.tipo = RespostaPreco::Tipo::Ocupado;
     }

@@ -26,14 +26,17 @@ std::optional<QByteArray> digitosPreco(Money preco);
 // "(&U" + bico + "10" + digits + checksum + ")"; empty when the price does not fit.
 std::optional<QByteArray> quadroPrecoNovo(const QString& bico, Money preco);
 
-// What the link makes of the reply to a read-price frame, judged by its length.
+// What the link makes of the reply to a read-price frame for nozzle `bico`
+// (the code the frame carried). A reply of the price's length is a price only
+// when its checksum is right, its four price digits are digits and it names
+// that same nozzle; otherwise it is Invalida and its digits are not used.
 struct RespostaPreco
 {
-    enum class Tipo { Preco, Ocupado, Outra };
+    enum class Tipo { Preco, Ocupado, Invalida, Outra };
     Tipo tipo = Tipo::Outra;
     QString precoTexto; // Preco only: units digit, ",", three decimals ("3,459")
 };
-RespostaPreco interpretaResposta(const QByteArray& resposta);
+RespostaPreco interpretaResposta(const QByteArray& resposta, const QString& bico);
 constexpr qsizetype kTamanhoRespostaPreco = 16;
 constexpr qsizetype kTamanhoRespostaOcupado = 5;
 
@@ -50,9 +53,9 @@ struct QuadroRecebido
 // `quadro` is one frame from "(" to ")".
 QuadroRecebido analisaQuadro(const QByteArray& quadro);
 
-// The controller's replies. The price reply puts the four price digits at
-// characters 10 to 13, where the link reads them; its other characters are the
-// simulator's own choice.
+// The controller's replies. The price reply is "(&T", the nozzle's two
+// characters, "1000", the four price digits at characters 10 to 13, the
+// checksum of characters 2 to 13 and ")".
 QByteArray respostaPreco(const QString& bico, Money preco);
 QByteArray respostaOcupado(const QString& bico);
 

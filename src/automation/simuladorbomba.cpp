@@ -68,6 +68,7 @@ QByteArray MotorBomba::trataQuadro(const QByteArray& quadro, QList<Evento>* even
     }
     const Money p = preco(q.bico);
     eventos->append({Evento::Tipo::LeituraPreco, q.bico, p, quadro, {}});
+    if (m_respostas.contains(q.bico)) return m_respostas.value(q.bico);
     switch (modo(q.bico)) {
     case Modo::Preco:
         return respostaPreco(q.bico, p);

@@ -38,6 +38,12 @@ class MotorBomba
     // "*" sets the mode of every nozzle without one of its own.
     void defineModo(const QString& bico, Modo modo) { m_modos.insert(bico, modo); }
     Modo modo(const QString& bico) const;
+    // Answers read-price frames for `bico` with exactly these bytes, whatever its
+    // mode: line noise, a reply naming another nozzle, a bad checksum.
+    void defineResposta(const QString& bico, const QByteArray& resposta)
+    {
+        m_respostas.insert(bico, resposta);
+    }
 
     // Takes received bytes (frames may arrive in pieces) and returns what the
     // controller answers; what happened is appended to *eventos.
@@ -49,6 +55,7 @@ class MotorBomba
     QByteArray m_pendente;
     QHash<QString, Money> m_precos;
     QHash<QString, Modo> m_modos;
+    QHash<QString, QByteArray> m_respostas;
     Money m_precoPadrao = Money::fromInteger(5);
 };
 

@@ -60,9 +60,10 @@ class tst_LinkSerial : public QObject
         QTest::addColumn<int>("modo");
         QTest::addColumn<QByteArray>("quadro");
         QTest::addColumn<QStringList>("log");
-        QTest::addColumn<QString>("campo");   // what the sale-price field receives
-        QTest::addColumn<QString>("titulo");  // message shown, if any
-        QTest::addColumn<bool>("timerAtivo"); // after the tick
+        QTest::addColumn<QString>("campo");       // what the sale-price field receives
+        QTest::addColumn<QString>("titulo");      // message shown, if any
+        QTest::addColumn<bool>("timerAtivo");     // after the tick
+        QTest::addColumn<QByteArray>("resposta"); // the controller's reply; empty: its own
 
         const QString erroConv =
             QStringLiteral("14:30:15 - Erro ConverteBico: Bico nao localizado=");
@@ -74,7 +75,7 @@ class tst_LinkSerial : public QObject
                            "14:30:15 - Leitura de Preço pela Automação: x_quant=16",
                            "14:30:15 - Leitura de Preço pela Automação: x_string=(&T011000345971)"}
             << "3,459"
-            << "" << false;
+            << "" << false << QByteArray();
         QTest::newRow("preço, bico convertido")
             << 3 << "07" << int(MotorBomba::Modo::Preco) << QByteArray("(&T07U36)")
             << QStringList{"14:30:15 - ConverteBico: Bico a converter=03 - Bico Convertido:07",
@@ -83,7 +84,7 @@ class tst_LinkSerial : public QObject
                            "14:30:15 - Leitura de Preço pela Automação: x_quant=16",
                            "14:30:15 - Leitura de Preço pela Automação: x_string=(&T071000345977)"}
             << "3,459"
-            << "" << false;
+            << "" << false << QByteArray();
         QTest::newRow("bico ocupado")
             << 1 << "" << int(MotorBomba::Modo::Ocupado) << QByteArray("(&T01U30)")
             << QStringList{erroConv + "01",
@@ -91,14 +92,14 @@ class tst_LinkSerial : public QObject
                            erroConv + "01", "14:30:15 - Leitura de Preço pela Automação: x_quant=5",
                            "14:30:15 - Erro na Leitura de Preço pela Automação: x_string=(B01)"}
             << ""
-            << "Bico 01 em uso!" << true;
+            << "Bico 01 em uso!" << true << QByteArray();
         QTest::newRow("controlador mudo")
             << 1 << "" << int(MotorBomba::Modo::Mudo) << QByteArray("(&T01U30)")
             << QStringList{erroConv + "01",
                            "14:30:15 - AutomacaoEnviaComandoPrecoAtual: x_string=(&T01U30)",
                            erroConv + "01", "14:30:15 - Leitura de Preço pela Automação: x_quant=0"}
             << ""
-            << "" << true;
+            << "" << true << QByteArray();
         QTest::newRow("código de três dígitos")
             << 100 << "" << int(MotorBomba::Modo::Preco) << QByteArray("(&T100U60)")
             << QStringList{erroConv + "100",
@@ -107,7 +108,21 @@ class tst_LinkSerial : public QObject
                            "14:30:15 - Leitura de Preço pela Automação: x_quant=16",
                            "14:30:15 - Leitura de Preço pela Automação: x_string=(&T001000345970)"}
             << "3,459"
-            << "" << false;
+            << "" << false << QByteArray();
+        // A reply of a price's length that does not hold together: logged as a
+        // reading error, the field keeps its text, the timer idles on.
+        const QStringList antesDaResposta = {
+            erroConv + "01", "14:30:15 - AutomacaoEnviaComandoPrecoAtual: x_string=(&T01U30)",
+            erroConv + "01", "14:30:15 - Leitura de Preço pela Automação: x_quant=16"};
+        for (const char* resposta : {"(&T011000345972)", "(&T021000345972)", "(&T0110003A597E)"}) {
+            QTest::addRow("resposta recusada %s", resposta)
+                << 1 << "" << int(MotorBomba::Modo::Preco) << QByteArray("(&T01U30)")
+                << antesDaResposta +
+                       QStringList{"14:30:15 - Erro na Leitura de Preço pela Automação: x_string=" +
+                                   QString::fromLatin1(resposta)}
+                << ""
+                << "" << true << QByteArray(resposta);
+        }
     }
     void leituraDoPreco()
     {
@@ -119,6 +134,7 @@ class tst_LinkSerial : public QObject
         QFETCH(QString, campo);
         QFETCH(QString, titulo);
         QFETCH(bool, timerAtivo);
+        QFETCH(QByteArray, resposta);
 
         Bancada b;
         QVERIFY(b.monta());
@@ -126,6 +142,7 @@ class tst_LinkSerial : public QObject
             convertido.isEmpty() ? QString::number(codigo).rightJustified(2, '0') : convertido,
             preco("3.459"));
         b.sim.motor().defineModo(QStringLiteral("*"), MotorBomba::Modo(modo));
+        if (!resposta.isEmpty()) b.sim.motor().defineResposta(QStringLiteral("01"), resposta);
         b.link.setConversaoBico([&](int n) -> std::optional<QString> {
             if (!convertido.isEmpty() && n == codigo) return convertido;
             return std::nullopt;

@@ -94,27 +94,37 @@ class tst_Quadros : public QObject
         QVERIFY(q.checksumValido);
     }
 
+    // A reply to a read-price frame for nozzle "01" ("100" where the row says
+    // so): a price only when its length, checksum, digits and nozzle all agree.
     void respostas_data()
     {
         QTest::addColumn<QByteArray>("resposta");
+        QTest::addColumn<QString>("bico");
         QTest::addColumn<int>("tipo");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("16 com 3459")
-            << QByteArray("(&T011000345971)") << int(RespostaPreco::Tipo::Preco) << "3,459";
-        QTest::newRow("16 qualquer")
-            << QByteArray("ABCDEFGHI0123XYZ") << int(RespostaPreco::Tipo::Preco) << "0,123";
+        const int preco = int(RespostaPreco::Tipo::Preco);
+        const int invalida = int(RespostaPreco::Tipo::Invalida);
+        QTest::newRow("16 com 3459") << QByteArray("(&T011000345971)") << "01" << preco << "3,459";
+        QTest::newRow("bico de três dígitos")
+            << QByteArray("(&T001000345970)") << "100" << preco << "3,459";
+        QTest::newRow("soma errada") << QByteArray("(&T011000345972)") << "01" << invalida << "";
+        QTest::newRow("outro bico") << QByteArray("(&T021000345972)") << "01" << invalida << "";
+        QTest::newRow("letra no preço") << QByteArray("(&T0110003A597E)") << "01" << invalida << "";
+        QTest::newRow("sinal no preço") << QByteArray("(&T011000345?77)") << "01" << invalida << "";
+        QTest::newRow("16 quaisquer") << QByteArray("ABCDEFGHI0123XYZ") << "01" << invalida << "";
         QTest::newRow("5 ocupado")
-            << QByteArray("(B01)") << int(RespostaPreco::Tipo::Ocupado) << "";
-        QTest::newRow("15") << QByteArray(15, 'x') << int(RespostaPreco::Tipo::Outra) << "";
-        QTest::newRow("17") << QByteArray(17, 'x') << int(RespostaPreco::Tipo::Outra) << "";
-        QTest::newRow("vazia") << QByteArray() << int(RespostaPreco::Tipo::Outra) << "";
+            << QByteArray("(B01)") << "01" << int(RespostaPreco::Tipo::Ocupado) << "";
+        QTest::newRow("15") << QByteArray(15, 'x') << "01" << int(RespostaPreco::Tipo::Outra) << "";
+        QTest::newRow("17") << QByteArray(17, 'x') << "01" << int(RespostaPreco::Tipo::Outra) << "";
+        QTest::newRow("vazia") << QByteArray() << "01" << int(RespostaPreco::Tipo::Outra) << "";
     }
     void respostas()
     {
         QFETCH(QByteArray, resposta);
+        QFETCH(QString, bico);
         QFETCH(int, tipo);
         QFETCH(QString, texto);
-        const RespostaPreco r = interpretaResposta(resposta);
+        const RespostaPreco r = interpretaResposta(resposta, bico);
         QCOMPARE(int(r.tipo), tipo);
         QCOMPARE(r.precoTexto, texto);
     }

@@ -10,10 +10,16 @@
 #include "automation/automacaolink.h"
 #include "automation/simuladorbomba.h"
 #include "automation/simuladorcomunicador.h"
+#include "platform/termination.h"
 #include "screens/forecourt/cadastro_bomba.h"
 #include "ui/units.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QPointer>
+
+#include <csignal>
 
 using namespace regtest;
 using namespace std::chrono_literals;
@@ -121,11 +127,14 @@ struct Posto
     {
         auto* tela = qobject_cast<qpx::screens::CadastroBomba*>(t.w.get());
         if (!tela) return false;
-        qpx::AutomacaoLink& link = tela->automacao();
+        prepara(tela->automacao());
+        return t.abre();
+    }
+    static void prepara(qpx::AutomacaoLink& link, std::chrono::milliseconds espera = 1500ms)
+    {
         link.setRelogio([] { return qpx::test::kMomento; });
         link.setNomeHost([] { return QStringLiteral("CAIXA01"); });
-        link.setEsperaResposta(1500ms, 5ms);
-        return t.abre();
+        link.setEsperaResposta(espera, 5ms);
     }
 
     // The stored nozzle, read back through its entity object.
@@ -538,6 +547,148 @@ class TstBomba : public QObject
         t.tecla(Qt::Key_F11);
         QVERIFY2(p.amb.caixas.shown.isEmpty(), qPrintable(p.amb.caixas.lastText()));
         QVERIFY(p.gravado(10));
+    }
+
+    // Ok of a confirmed price change stores first: when the store is refused
+    // (another station deleted the nozzle meanwhile), the pump is told nothing.
+    void precoSoSaiDepoisDeGravado_data() { qpx::test::addEngineRows(); }
+    void precoSoSaiDepoisDeGravado()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Posto p(db);
+        PREPARA(p);
+        p.bomba.motor().definePreco(QStringLiteral("09"), preco("6.19"));
+        Tela t(QStringLiteral("cadastro_bomba"));
+        ABRE_BOMBA(p, t);
+
+        t.tecla(Qt::Key_F3);
+        t.tecla(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(t.texto("msk_venda"), QStringLiteral("6,190"), 3000);
+        // Another station deletes the nozzle while this one alters it.
+        QVERIFY(p.amb.banco.db().run(
+            QStringLiteral("DELETE FROM Bomba WHERE Empresa = ? AND Codigo = ?"), {1, 9}));
+        QVERIFY(!p.gravado(9));
+        qpx::test::Ambiente::apagaLog();
+        p.amb.caixas.clear();
+        p.amb.caixas.answer(MsgAnswer::Yes);
+        t.tecla(Qt::Key_F11);
+
+        QStringList mostradas;
+        for (const auto& m : p.amb.caixas.shown)
+            mostradas << m.text;
+        QCOMPARE(mostradas, (QStringList{"Deseja mudar o preço pela automação?",
+                                         "Não foi possível alterar este registro!"}));
+        QTest::qWait(200);
+        QCOMPARE(p.quadros.size(), 1); // the reading only
+        QCOMPARE(p.bomba.motor().preco(QStringLiteral("09")), preco("6.19"));
+        const QStringList log = qpx::test::Ambiente::linhasDoLog();
+        QVERIFY2(log.filter("Alteração de Preço").isEmpty(), qPrintable(log.join('\n')));
+        QVERIFY2(log.filter("AutomacaoEnviaComandoPrecoNovo").isEmpty(),
+                 qPrintable(log.join('\n')));
+    }
+
+    // The pump's price arrives half a second after the sale price is entered;
+    // what the user typed meanwhile is kept.
+    void precoDigitadoNaoESobrescrito_data() { qpx::test::addEngineRows(); }
+    void precoDigitadoNaoESobrescrito()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Posto p(db);
+        PREPARA(p);
+        p.bomba.motor().definePreco(QStringLiteral("09"), preco("6.19"));
+        Tela t(QStringLiteral("cadastro_bomba"));
+        ABRE_BOMBA(p, t);
+
+        t.tecla(Qt::Key_F3);
+        t.tecla(Qt::Key_Return);
+        QCOMPARE(foco(t), QStringLiteral("msk_venda"));
+        t.digita(QStringLiteral("6.5"));
+        // The pump's answer has been read...
+        QTRY_VERIFY_WITH_TIMEOUT(!qpx::test::Ambiente::linhasDoLog()
+                                      .filter("Leitura de Preço pela Automação: x_string=")
+                                      .isEmpty(),
+                                 3000);
+        QVERIFY(!tela(t)->automacao().leituraPendente());
+        // ...and what was typed stays.
+        QCOMPARE(t.texto("msk_venda"), QStringLiteral("6,5"));
+        t.tecla(Qt::Key_Return);
+        QCOMPARE(t.texto("msk_venda"), QStringLiteral("6,5000"));
+    }
+
+    // Closing the register while its load waits for the communicator (nobody
+    // answers the request): the wait ends at once, the request is withdrawn,
+    // nothing more is sent, and the screen closes and is freed afterwards,
+    // never under the wait.
+    void fechaDuranteAEspera_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("como");
+        for (const QString& e : qpx::test::engines())
+            for (const char* como : {"Esc", "caixa de fechar", "sinal de término"})
+                QTest::addRow("%s: %s", qPrintable(e), como) << e << QString::fromUtf8(como);
+    }
+    void fechaDuranteAEspera()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, como);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Posto p(db);
+        PREPARA(p);
+        p.comunicador.setModo(SimuladorComunicador::Modo::Silencio);
+        const QString marca = p.maquina.raiz() + "/iniciado";
+        qpx::test::Ambiente::escreve(QStringLiteral("C:\\Tolvera\\AutoTolvera\\AutoTolvera.exe"),
+                                     "#!/bin/sh\necho ok > '" + marca.toLocal8Bit() + "'\n");
+        QFile::setPermissions(
+            qpx::winpath::map(QStringLiteral("C:\\Tolvera\\AutoTolvera\\AutoTolvera.exe")),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        // As the launcher opens it: freed when it closes.
+        auto* w = qpx::screens::fabricaDe(QStringLiteral("cadastro_bomba"))();
+        auto* bomba = qobject_cast<qpx::screens::CadastroBomba*>(w);
+        QVERIFY(bomba);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<QWidget> viva(w);
+        Posto::prepara(bomba->automacao(), 120s);
+
+        bool pedidoVisto = false;
+        QTimer fecha;
+        fecha.setInterval(20);
+        QObject::connect(&fecha, &QTimer::timeout, [&] {
+            // Only once the request waits in the share.
+            if (QDir(p.comunicador.pastaPedidos()).isEmpty()) return;
+            pedidoVisto = true;
+            fecha.stop();
+            if (como == QLatin1String("Esc")) {
+                QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+            } else if (como == QLatin1String("caixa de fechar")) {
+                QCloseEvent e;
+                QCoreApplication::sendEvent(w->windowHandle(), &e);
+            } else {
+                qpx::platform::onTerminationRequest([] {
+                    for (QWidget* janela : QApplication::topLevelWidgets())
+                        if (janela->isVisible()) janela->close();
+                });
+                ::raise(SIGTERM);
+            }
+        });
+        fecha.start();
+        QElapsedTimer decorrido;
+        decorrido.start();
+        w->show();
+        QVERIFY(pedidoVisto);
+        QVERIFY(!viva.isNull()); // not freed while its load was still running
+        // Ended by the close, long before the wait's limit.
+        QVERIFY(decorrido.elapsed() < 60000);
+        QCOMPARE(QDir(p.comunicador.pastaPedidos()).entryList(QDir::Files), QStringList());
+
+        QTRY_VERIFY(viva.isNull());
+        QTest::qWait(300);
+        QVERIFY2(p.amb.caixas.shown.isEmpty(), qPrintable(p.amb.caixas.lastText()));
+        QVERIFY(p.comandos.isEmpty());
+        QVERIFY(p.quadros.isEmpty());
+        QVERIFY(!QFile::exists(marca)); // the communicator never closed: not started again
     }
 
     // Load asks the communicator to pause and, only when it said OK, to close;

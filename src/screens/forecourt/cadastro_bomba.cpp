@@ -5,6 +5,7 @@
 #include "data/database.h"
 #include "data/dialect.h"
 #include "data/entities.h"
+#include "platform/waitguard.h"
 #include "screens/framework/helpers.h"
 #include "services/globals.h"
 #include "services/messages.h"
@@ -131,6 +132,8 @@ CadastroBomba::CadastroBomba(QWidget* parent)
 {
     m_link->setConversaoBico([this](int bico) { return converteBico(bico); });
     connect(m_link.get(), &AutomacaoLink::precoLido, this, &CadastroBomba::precoLido);
+    connect(campo(kVenda), &QLineEdit::textEdited, this, [this] { m_precoDigitado = true; });
+    montaGuardaDeEspera();
 }
 
 CadastroBomba::~CadastroBomba() = default;
@@ -149,9 +152,12 @@ Money CadastroBomba::precoVendaDigitado() const
 
 void CadastroBomba::Carrega()
 {
+    const platform::WaitGuard::Section secao(m_guarda.get());
+    CentralizaTela(this);
     // The communicator holds the serial port; it is asked to let go whatever
     // the hand-off file said about the automation.
     m_link->liberaPortaDoComunicador();
+    if (cargaInterrompida()) return;
     // The forecourt belongs to company 1, and this register always drives it.
     globals().DadosChamada.Empresa = 1;
     globals().DadosChamada.Automacao = true;
@@ -160,6 +166,7 @@ void CadastroBomba::Carrega()
 
 void CadastroBomba::Ativacao()
 {
+    if (m_fechada) return;
     Cadastro::Ativacao();
     m_link->ativa();
     m_ativandoAgora = true;
@@ -177,9 +184,21 @@ bool CadastroBomba::event(QEvent* e)
 
 void CadastroBomba::EncerraCadastro()
 {
+    m_fechada = true;
     m_link->encerra();
     m_conversao.reset();
     Cadastro::EncerraCadastro();
+}
+
+void CadastroBomba::montaGuardaDeEspera()
+{
+    m_guarda = std::make_unique<platform::WaitGuard>(this);
+    m_link->setGuarda(m_guarda.get());
+}
+
+bool CadastroBomba::cargaInterrompida() const
+{
+    return m_guarda->closing();
 }
 
 std::optional<QString> CadastroBomba::converteBico(int bico)
@@ -199,20 +218,25 @@ void CadastroBomba::MostraRegistro()
 
 bool CadastroBomba::AntesDeGravar()
 {
-    // A new nozzle sends nothing to the pump. The register keeps the new price
-    // whatever the pump was told; a price sent is not taken back when the
-    // update is refused.
-    const Money venda = precoVendaDigitado();
-    if (modo() == Alterando && automacaoLigada() && m_precoSalvo != venda &&
-        msgAsk(QStringLiteral("Deseja mudar o preço pela automação?"),
-               QStringLiteral("Alteração de Preço!")))
-        m_link->enviaPrecoNovo(codigoAtual().toInt(), m_precoSalvo, campo(kVenda)->text(), venda);
+    // A new nozzle sends nothing to the pump.
+    m_precoAnterior = m_precoSalvo;
+    m_mudaNaBomba = modo() == Alterando && automacaoLigada() &&
+                    m_precoSalvo != precoVendaDigitado() &&
+                    msgAsk(QStringLiteral("Deseja mudar o preço pela automação?"),
+                           QStringLiteral("Alteração de Preço!"));
     return true;
 }
 
 void CadastroBomba::DepoisDeGravar()
 {
-    m_precoSalvo = precoVendaDigitado();
+    const Money venda = precoVendaDigitado();
+    m_precoSalvo = venda;
+    // The pump sells at what the register holds: it learns the price only
+    // once the register has stored it.
+    if (m_mudaNaBomba)
+        m_link->enviaPrecoNovo(codigoAtual().toInt(), m_precoAnterior, campo(kVenda)->text(),
+                               venda);
+    m_mudaNaBomba = false;
 }
 
 // ---------------------------------------------------------------- the sale price
@@ -228,14 +252,17 @@ bool CadastroBomba::eventFilter(QObject* obj, QEvent* e)
 
 void CadastroBomba::entradaPrecoVenda()
 {
-    if (automacaoLigada() && modo() == Alterando) m_link->solicitaPrecoAtual(codigoAtual().toInt());
+    if (!automacaoLigada() || modo() != Alterando) return;
+    m_precoDigitado = false;
+    m_link->solicitaPrecoAtual(codigoAtual().toInt());
 }
 
 void CadastroBomba::precoLido(const QString& texto)
 {
     // A reply that arrives after the alteration ended (Ok, Cancelar) would put
-    // into a browsed record a price that is not the stored one.
-    if (modo() != Alterando) return;
+    // into a browsed record a price that is not the stored one; one that
+    // arrives after the user began typing would replace what was typed.
+    if (modo() != Alterando || m_precoDigitado) return;
     campo(kVenda)->setText(texto);
 }
 

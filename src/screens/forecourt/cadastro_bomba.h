@@ -9,7 +9,8 @@
 //   activation  the port is opened (every activation, also a return from a box)
 //   mode 2      entering the sale price asks the pump for the nozzle's price,
 //               which replaces the field's text one timer tick later
-//   Ok, mode 2  a changed sale price may be sent to the pump (asked first)
+//   Ok, mode 2  a changed sale price, once stored, may be sent to the pump
+//               (asked first)
 //   unload      the port is closed and the communicator started again
 #include "screens/framework/cadastro.h"
 #include "services/money.h"
@@ -19,6 +20,10 @@
 
 namespace qpx {
 class AutomacaoLink;
+}
+
+namespace qpx::platform {
+class WaitGuard;
 }
 
 namespace qpx::screens {
@@ -55,7 +60,22 @@ class CadastroBomba : public Cadastro
     bool automacaoLigada() const;
     Money precoVendaDigitado() const;
 
+    // Closing while the load waits for the communicator: the guard holds the
+    // close until the load has stopped, then the screen closes from the event
+    // loop and nothing after the close runs.
+    void montaGuardaDeEspera();
+    bool cargaInterrompida() const;
+
     std::unique_ptr<AutomacaoLink> m_link;
+    std::unique_ptr<platform::WaitGuard> m_guarda;
+    bool m_fechada = false;
+    // The user typed in the sale price after its reading was asked for: the
+    // pump's answer must not overwrite what was typed.
+    bool m_precoDigitado = false;
+    // Ok of an alteration: the price change the user asked to send, sent only
+    // once the register has stored it.
+    bool m_mudaNaBomba = false;
+    Money m_precoAnterior;
     std::unique_ptr<Entity> m_conversao; // nozzle-conversion table, created on first use
     Money m_precoSalvo;
     bool m_ativandoAgora = false;
