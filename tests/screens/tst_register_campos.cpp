@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -244,6 +245,48 @@ CadastroDecl dependentes()
     d.focoInclusao = QStringLiteral("cbo_funcionario");
     d.codigoExiste = QStringLiteral("Já existe dependente com este código.");
     d.campoNome.clear();
+    return d;
+}
+
+// Companies: masked CEP and CNPJ stored as shown, the name again in a boxed
+// label, a check box.
+CadastroDecl empresas()
+{
+    CadastroDecl d;
+    d.programa = QStringLiteral("cadastro_teste_empresa");
+    d.tabela = QStringLiteral("Empresas");
+    d.dados = {120, 60, 5895, 2300};
+    d.campos = {
+        linha("txt_codigo", "Có&digo", 0, 435, 3, Tipo::Digitos, "Codigo"),
+        linha("txt_nome", "&Nome", 1, 3000, 40, Tipo::Texto, "Nome"),
+        linha("msk_cep", "C&EP", 2, 1200, 0, Tipo::Mascara, "CEP", {.mascara = "##.###-###"}),
+        linha("msk_cgc", "C&NPJ", 3, 2200, 0, Tipo::Mascara, "CGC",
+              {.mascara = "##.###.###/####-##"}),
+        linha("chk_inativo", "&Inativo", 4, 1500, 0, Tipo::Marca, "Inativo"),
+        linha("lbl_nome", "", 5, 3000, 0, Tipo::Rotulo, "Nome"),
+    };
+    d.grade = gradeCodigoENome();
+    d.validacoes = {
+        {QStringLiteral("msk_cep"), Regra::AoMenos, QStringLiteral("Informe o cep."), {}, 1},
+        {QStringLiteral("msk_cgc"), Regra::MascaraCompleta, QStringLiteral("CNPJ incompleto.")}};
+    return d;
+}
+
+// The chart of accounts: its key is the account code, typed with its level
+// points and kept bare.
+CadastroDecl contas()
+{
+    CadastroDecl d;
+    d.programa = QStringLiteral("cadastro_teste_conta");
+    d.tabela = QStringLiteral("Plano_Conta");
+    d.dados = {120, 60, 5895, 2300};
+    d.campos = {
+        linha("txt_codigo", "Có&digo", 0, 1500, 13, Tipo::Conta, "Codigo"),
+        linha("txt_nome", "&Nome", 1, 3000, 40, Tipo::Texto, "Nome"),
+    };
+    d.grade = gradeCodigoENome();
+    d.chave.proposta = Proposta::Nenhuma;
+    d.focoInclusao = QStringLiteral("txt_codigo");
     return d;
 }
 
@@ -647,6 +690,80 @@ class TstRegisterCampos : public QObject
         QCoreApplication::processEvents();
         QCOMPARE(t.texto("txt_nome"), reativa ? QStringLiteral("Cinco") : QStringLiteral("Um"));
         QCOMPARE(t.modelo()->text(0, 2), reativa ? QStringLiteral("Cinco") : QStringLiteral("Um"));
+    }
+
+    // Masked texts are stored as shown and come back into their masks; a boxed
+    // label shows a property without taking input; "at least" and "mask
+    // complete" rules.
+    void maskedTexts_data() { qpx::test::addEngineRows(); }
+    void maskedTexts()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Ambiente amb(db);
+        Tela t(empresas());
+        ABRE(t);
+        t.tecla(Qt::Key_F2);
+        t.digita(QStringLiteral("Posto Central"));
+        t.tecla(Qt::Key_F11);
+        QCOMPARE(ultimaCaixa(amb), QStringLiteral("Atenção! | Informe o cep."));
+        QCOMPARE(t.foco(), QStringLiteral("msk_cep"));
+        t.tecla(Qt::Key_Home);
+        t.digita(QStringLiteral("70040010"));
+        t.tecla(Qt::Key_Return);
+        t.tecla(Qt::Key_Home);
+        t.digita(QStringLiteral("1122233300018"));
+        t.tecla(Qt::Key_F11);
+        QCOMPARE(ultimaCaixa(amb), QStringLiteral("Atenção! | CNPJ incompleto."));
+        QCOMPARE(t.foco(), QStringLiteral("msk_cgc"));
+        t.tecla(Qt::Key_Home);
+        t.digita(QStringLiteral("11222333000181"));
+        amb.caixas.clear();
+        t.tecla(Qt::Key_F11);
+        QVERIFY2(amb.caixas.shown.isEmpty(), qPrintable(ultimaCaixa(amb)));
+        auto e = qpx::makeEntity(db.db(), u"Empresas");
+        QVERIFY(e->Localiza({1}));
+        QCOMPARE(e->text(u"CEP"), QStringLiteral("70.040-010"));
+        QCOMPARE(e->text(u"CGC"), QStringLiteral("11.222.333/0001-81"));
+        QCOMPARE(e->flag(u"Inativo"), false);
+        auto* rotulo = t.w->findChild<QLabel*>("lbl_nome");
+        QCOMPARE(rotulo->text(), QStringLiteral("Posto Central"));
+        QVERIFY(rotulo->frameStyle() != QFrame::NoFrame);
+        t.tecla(Qt::Key_F2);
+        QCOMPARE(t.w->findChild<qpx::ui::MaskedEdit*>("msk_cep")->maskedText(),
+                 QStringLiteral("__.___-___"));
+        t.tecla(Qt::Key_F12);
+        QCOMPARE(t.w->findChild<qpx::ui::MaskedEdit*>("msk_cgc")->maskedText(),
+                 QStringLiteral("11.222.333/0001-81"));
+    }
+
+    // An account key typed with its level points is kept bare, shown masked,
+    // and read back from the grid's bare code.
+    void accountKey_data() { qpx::test::addEngineRows(); }
+    void accountKey()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Ambiente amb(db);
+        QVERIFY2(amb.grava("Plano_Conta", {{"Empresa", 1}, {"Codigo", "1"}, {"Nome", "Ativo"}}),
+                 qPrintable(amb.erro));
+        Tela t(contas());
+        ABRE(t);
+        QCOMPARE(t.texto("txt_codigo"), QStringLiteral("1"));
+        t.tecla(Qt::Key_F2);
+        t.digita(QStringLiteral("1.2.03"));
+        t.tecla(Qt::Key_Return);
+        t.digita(QStringLiteral("Caixa"));
+        t.tecla(Qt::Key_F11);
+        QVERIFY2(amb.caixas.shown.isEmpty(), qPrintable(ultimaCaixa(amb)));
+        QCOMPARE(
+            amb.conta(QStringLiteral("SELECT COUNT(*) FROM Plano_Conta WHERE Codigo = '1203'")), 1);
+        QCOMPARE(t.texto("txt_codigo"), QStringLiteral("1.2.03"));
+        t.clicaLinha(0); // Ativo
+        QCOMPARE(t.texto("txt_codigo"), QStringLiteral("1"));
+        t.clicaLinha(1); // Caixa: the grid holds the bare code
+        QCOMPARE(t.texto("txt_codigo"), QStringLiteral("1.2.03"));
+        QCOMPARE(t.cadastro()->codigoAtual().toString(), QStringLiteral("1203"));
     }
 
     // A query that fails during a user action is shown titled "Erro de
