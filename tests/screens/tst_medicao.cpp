@@ -241,8 +241,8 @@ class TstMedicao : public QObject
             t.tecla(Qt::Key_Return);
         t.tecla(Qt::Key_F11);
         // The refusal is followed by the engine's reason on its own line.
-        QVERIFY2(ultimaCaixa(amb).startsWith(
-                     QStringLiteral("Erro de Verificação! | Não foi possível incluir este registro!\n")),
+        QVERIFY2(ultimaCaixa(amb).startsWith(QStringLiteral(
+                     "Erro de Verificação! | Não foi possível incluir este registro!\n")),
                  qPrintable(ultimaCaixa(amb)));
         QCOMPARE(t.modo(), 0);
         QCOMPARE(mostrados(t), (QStringList{"1", "500", "0", "1.500", "30"}));
