@@ -372,6 +372,12 @@ class TstMedicao : public QObject
             }
             vista = tela->objectName();
             linhas = grade->model()->rowCount();
+            // Keys reach the window that is active: on a busy machine the
+            // lookup may not be yet, and Escape would go to the register.
+            if (!QTest::qWaitForWindowActive(tela)) {
+                QTimer::singleShot(10, age);
+                return;
+            }
             if (escolhe) {
                 grade->setFocus();
                 QTest::keyClick(grade, Qt::Key_Return); // the first row: measure 5
