@@ -1,27 +1,24 @@
 #pragma once
-// The register screens that the suite's menu may name in the hand-off file.
-#include <QString>
+// The register screens that the suite's menu may name in the hand-off file:
+// the registers of the screen table (screens/registry.h).
+#include "screens/registry.h"
 
-#include <functional>
+#include <QList>
+#include <QString>
 
 class QWidget;
 
 namespace qpx::launch {
 
-struct TelaCadastro
-{
-    const char* programa; // the "Programa=" value, compared exactly
-    QString titulo;
-};
+using TelaCadastro = screens::Tela;
 
-// The 33 screens, in the order they are compared.
+// The 33 registers, in the order they are compared.
 const QList<TelaCadastro>& telasCadastro();
-// Exact, case-sensitive lookup; nullptr for a name that is not in the table.
+// Exact, case-sensitive lookup; nullptr for a name that is not a register.
 const TelaCadastro* procuraTela(const QString& programa);
 
 // Builds the screen's top-level window (not yet shown). Screens that are not
 // written yet get a plain window with their title, so that the run goes on.
-using FabricaTela = std::function<QWidget*()>;
 QWidget* criaTela(const TelaCadastro& tela);
 
 } // namespace qpx::launch

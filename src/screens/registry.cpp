@@ -5,58 +5,121 @@
 #include "screens/framework/simples.h"
 #include "screens/lookup/consulta.h"
 
-#include <QHash>
-
 namespace qpx::screens {
 
 namespace {
 
-// A register that is its declaration alone.
-Fabrica simples(const char* programa)
+QWidget* simples(const QString& programa)
 {
-    return [programa]() -> QWidget* {
-        const CadastroDecl* d = declaracaoSimples(QLatin1String(programa));
-        return d ? new Cadastro(*d) : nullptr;
-    };
+    const CadastroDecl* d = declaracaoSimples(programa);
+    return d ? new Cadastro(*d) : nullptr;
 }
 
-// A lookup screen, so that a register can open it with Cadastro::abreModal.
-Fabrica consulta(const char* nome)
+QWidget* consulta(const QString& programa)
 {
-    return [nome]() -> QWidget* { return lookup::criaConsulta(QLatin1String(nome), nullptr); };
+    return lookup::criaConsulta(programa, nullptr);
+}
+
+template <class T> QWidget* propria(const QString&)
+{
+    return new T;
+}
+
+Tela cadastro(const char* programa, const char* titulo, const char* tabela,
+              QWidget* (*cria)(const QString&) = nullptr, const char* pesquisa = nullptr)
+{
+    return {programa, QString::fromUtf8(titulo), QString::fromLatin1(tabela), cria,
+            pesquisa ? QString::fromLatin1(pesquisa) : QString()};
+}
+
+Tela pesquisa(const char* programa)
+{
+    return {programa, {}, {}, &consulta};
 }
 
 } // namespace
 
+const QList<Tela>& telas()
+{
+    static const QList<Tela> tabela = {
+        cadastro("cadastro_aliquota", "Cadastro de Alíquota", "Aliquota"),
+        cadastro("cadastro_banco", "Cadastro de Bancos", "Bancos", &simples),
+        cadastro("cadastro_bomba", "Cadastro de Bicos de Bombas de Combustíveis", "Bomba",
+                 &propria<CadastroBomba>),
+        cadastro("cadastro_cartao", "Cadastro de Cartão de Crédito", "Cartao_Credito"),
+        cadastro("cadastro_cliente", "Cadastro de Clientes", "Cliente", nullptr,
+                 "consulta_cliente"),
+        cadastro("cadastro_cliente_conveniado", "Cadastro de Cliente Conveniado",
+                 "Cliente_Conveniado", nullptr, "consulta_cliente_conveniado"),
+        cadastro("cadastro_combustivel", "Cadastro de Combustíveis", "Combustivel"),
+        cadastro("cadastro_composicao_caixa", "Cadastro de Composição de Caixa",
+                 "Composicao_Caixa"),
+        cadastro("cadastro_configuracao", "Configuração Geral do Sistema", "Configuracao"),
+        cadastro("cadastro_conta_bancaria", "Cadastro de Conta Bancária", "Conta_Bancaria"),
+        cadastro("cadastro_convenio", "Cadastro de Convênios", "Convenio"),
+        cadastro("cadastro_conversao_medicao", "Tabela de Conversão de Medição de Tanques",
+                 "Conversao_Medicao_Combustivel", &propria<CadastroConversaoMedicao>,
+                 "consulta_conversao_medicao"),
+        cadastro("cadastro_dependente", "Cadastro de Dependente", "Dependente", nullptr,
+                 "consulta_dependente"),
+        cadastro("cadastro_empresa", "Cadastro de Empresas", "Empresas"),
+        cadastro("cadastro_fornecedor", "Cadastro de Fornecedores", "Fornecedor", nullptr,
+                 "consulta_fornecedor"),
+        cadastro("cadastro_funcionario", "Cadastro de Funcionários", "Funcionario", nullptr,
+                 "consulta_funcionario"),
+        cadastro("cadastro_grau_dependencia", "Cadastro de Grau de Dependência", "Grau_Dependencia",
+                 &simples),
+        cadastro("cadastro_grupo", "Cadastro de Grupos", "Grupo", &simples),
+        cadastro("cadastro_historico", "Cadastro de Histórico", "Historico", &simples),
+        cadastro("cadastro_local_cobranca", "Cadastro de Local de Cobrança", "Local_Cobrancas",
+                 &simples),
+        cadastro("cadastro_menu", "Cadastro de Menu Personalizado", "Menu"),
+        cadastro("cadastro_plano_conta", "Cadastro de Plano de Contas", "Plano_Conta"),
+        cadastro("cadastro_produto", "Cadastro de Produtos", "Produto", nullptr,
+                 "consulta_produto"),
+        cadastro("cadastro_programa", "Cadastro de Programas", "Programa", nullptr,
+                 "consulta_programa"),
+        cadastro("cadastro_situacao_cheque_devolvido", "Cadastro de Situação de Cheque Devolvido",
+                 "Situacao_Cheque_Devolvido", &simples),
+        cadastro("cadastro_sub_grupo", "Cadastro de Sub-Grupos", "Sub_Grupo", &simples),
+        cadastro("cadastro_tabela_folha", "Cadastro da Tabela da Folha", "Tabela_Folha", nullptr,
+                 "consulta_tabela_folha"),
+        cadastro("cadastro_tabela_premiacao", "Cadastro da Tabela de Premiação",
+                 "Tabela_Premiacao"),
+        cadastro("cadastro_tabela_provento_desconto", "Tabela de Proventos/Descontos",
+                 "Tabela_Provento_Desconto", nullptr, "consulta_tabela_provento_desconto"),
+        cadastro("cadastro_tabela_vencimento", "Cadastro da Tabela de Vencimento", "Vencimento"),
+        cadastro("cadastro_tanque_combustivel", "Cadastro de Tanques de Combustíveis",
+                 "Tanque_Combustivel"),
+        cadastro("cadastro_tipo_documento", "Cadastro de Tipo de Documentos", "Tipo_Documentos",
+                 &simples),
+        cadastro("cadastro_usuario", "Cadastro de Usuários", "Usuario"),
+        pesquisa("consulta_cliente"),
+        pesquisa("consulta_cliente_conveniado"),
+        pesquisa("consulta_conversao_medicao"),
+        pesquisa("consulta_dependente"),
+        pesquisa("consulta_fornecedor"),
+        pesquisa("consulta_funcionario"),
+        pesquisa("consulta_produto"),
+        pesquisa("consulta_programa"),
+        pesquisa("consulta_tabela_folha"),
+        pesquisa("consulta_tabela_provento_desconto"),
+    };
+    return tabela;
+}
+
+const Tela* telaDe(const QString& programa)
+{
+    for (const Tela& t : telas())
+        if (programa == QLatin1String(t.programa)) return &t;
+    return nullptr;
+}
+
 Fabrica fabricaDe(const QString& programa)
 {
-    static const QHash<QString, Fabrica> fabricas = {
-        // Each family of registers adds its screens here.
-        {QStringLiteral("cadastro_banco"), simples("cadastro_banco")},
-        {QStringLiteral("cadastro_bomba"), [] { return new CadastroBomba; }},
-        {QStringLiteral("cadastro_conversao_medicao"), [] { return new CadastroConversaoMedicao; }},
-        {QStringLiteral("cadastro_grau_dependencia"), simples("cadastro_grau_dependencia")},
-        {QStringLiteral("cadastro_grupo"), simples("cadastro_grupo")},
-        {QStringLiteral("cadastro_historico"), simples("cadastro_historico")},
-        {QStringLiteral("cadastro_local_cobranca"), simples("cadastro_local_cobranca")},
-        {QStringLiteral("cadastro_situacao_cheque_devolvido"),
-         simples("cadastro_situacao_cheque_devolvido")},
-        {QStringLiteral("cadastro_sub_grupo"), simples("cadastro_sub_grupo")},
-        {QStringLiteral("cadastro_tipo_documento"), simples("cadastro_tipo_documento")},
-        // The lookups.
-        {QStringLiteral("consulta_cliente"), consulta("consulta_cliente")},
-        {QStringLiteral("consulta_cliente_conveniado"), consulta("consulta_cliente_conveniado")},
-        {QStringLiteral("consulta_conversao_medicao"), consulta("consulta_conversao_medicao")},
-        {QStringLiteral("consulta_dependente"), consulta("consulta_dependente")},
-        {QStringLiteral("consulta_fornecedor"), consulta("consulta_fornecedor")},
-        {QStringLiteral("consulta_funcionario"), consulta("consulta_funcionario")},
-        {QStringLiteral("consulta_produto"), consulta("consulta_produto")},
-        {QStringLiteral("consulta_programa"), consulta("consulta_programa")},
-        {QStringLiteral("consulta_tabela_folha"), consulta("consulta_tabela_folha")},
-        {QStringLiteral("consulta_tabela_provento_desconto"),
-         consulta("consulta_tabela_provento_desconto")},
-    };
-    return fabricas.value(programa);
+    const Tela* t = telaDe(programa);
+    if (!t || !t->cria) return {};
+    return [t] { return t->cria(QLatin1String(t->programa)); };
 }
 
 } // namespace qpx::screens

@@ -244,7 +244,7 @@ class TestEntity : public QObject
     {
         QFETCH(QString, engine);
         QPX_SCRATCH_DATABASE(scratch, engine);
-        std::unique_ptr<Entity> medida = makeEntity(scratch.db(), u"cadastro_conversao_medicao");
+        std::unique_ptr<Entity> medida = makeEntity(scratch.db(), u"Conversao_Medicao_Combustivel");
         QVERIFY(medida);
         for (int m : {1, 2, 3})
             put(*medida, {{"Empresa", 1},
@@ -257,7 +257,7 @@ class TestEntity : public QObject
         QVERIFY(medida->Exclui({1, 2}));
         QVERIFY(!medida->Localiza({1, 2}));
 
-        std::unique_ptr<Entity> aliquota = makeEntity(scratch.db(), u"cadastro_aliquota");
+        std::unique_ptr<Entity> aliquota = makeEntity(scratch.db(), u"Aliquota");
         put(*aliquota, {{"Codigo", 1}, {"Codigo Fiscal", "T1"}, {"Nome", "ICMS 18%"}});
         QVERIFY(aliquota->Localiza({QString(), 1}));
         QVERIFY(aliquota->ExisteNome({QString()}, QStringLiteral("ICMS 18%")));

@@ -37,13 +37,10 @@ class TestSchema : public QObject
                     QVERIFY2(t.column(c), qPrintable(t.name + " index " + c));
             QCOMPARE(t.companyScoped, t.key.first() == QLatin1String("Empresa"));
         }
-        int screens = 0;
         for (const EntityDecl& e : entityDecls()) {
             QVERIFY2(findTable(e.table), qPrintable(e.table));
             QVERIFY2(entityDeclFor(e.table) == &e, qPrintable(e.table));
-            screens += e.screen.startsWith(QLatin1String("cadastro_")) ? 1 : 0;
         }
-        QCOMPARE(screens, 33); // every register screen of the program
         QVERIFY(findTable(u"tanque_combustivel"));
         QVERIFY(!findTable(u"Tanque"));
     }

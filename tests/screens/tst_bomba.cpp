@@ -577,8 +577,11 @@ class TstBomba : public QObject
         QStringList mostradas;
         for (const auto& m : p.amb.caixas.shown)
             mostradas << m.text;
-        QCOMPARE(mostradas, (QStringList{"Deseja mudar o preço pela automação?",
-                                         "Não foi possível alterar este registro!"}));
+        // The refusal comes with the reason on its own line.
+        QCOMPARE(mostradas.size(), 2);
+        QCOMPARE(mostradas[0], QStringLiteral("Deseja mudar o preço pela automação?"));
+        QCOMPARE(mostradas[1].section(u'\n', 0, 0),
+                 QStringLiteral("Não foi possível alterar este registro!"));
         QTest::qWait(200);
         QCOMPARE(p.quadros.size(), 1); // the reading only
         QCOMPARE(p.bomba.motor().preco(QStringLiteral("09")), preco("6.19"));

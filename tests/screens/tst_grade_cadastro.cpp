@@ -234,8 +234,8 @@ class TstGradeCadastro : public QObject
 
         QWidget tela;
         QStringList mostrados;
-        qpx::screens::GradeCadastro grade(g, true, &tela,
-                                          [&](const QString& c) { mostrados << c; });
+        qpx::screens::GradeCadastro grade(g, true, {0}, &tela,
+                                          [&](const QStringList& c) { mostrados << c.first(); });
         grade.preenche(true);
         QVERIFY(amb.caixas.shown.isEmpty());
         QVERIFY2(grade.consulta().contains(QLatin1String("t.Empresa = ?")),
@@ -284,8 +284,8 @@ class TstGradeCadastro : public QObject
         premiacao.campos = {"Mes Ano", "Valor Base"};
         premiacao.tabela = QStringLiteral("Tabela_Premiacao");
         premiacao.ordem = {QStringLiteral("Mes Ano")};
-        qpx::screens::GradeCadastro g1(premiacao, true, &tela,
-                                       [&](const QString& c) { mostrados << c; });
+        qpx::screens::GradeCadastro g1(premiacao, true, {0}, &tela,
+                                       [&](const QStringList& c) { mostrados << c.first(); });
         g1.preenche(true);
         QCOMPARE(g1.modelo()->rowCount(), 3);
         QCOMPARE(g1.modelo()->text(0, 0), QStringLiteral("02/2023"));
@@ -298,8 +298,8 @@ class TstGradeCadastro : public QObject
         tabelaFolha.campos = {"Mes Ano"};
         tabelaFolha.tabela = QStringLiteral("Tabela_Folha");
         tabelaFolha.ordem = {QStringLiteral("Mes Ano DESC")};
-        qpx::screens::GradeCadastro g2(tabelaFolha, false, &tela,
-                                       [&](const QString& c) { mostrados << c; });
+        qpx::screens::GradeCadastro g2(tabelaFolha, false, {0}, &tela,
+                                       [&](const QStringList& c) { mostrados << c.first(); });
         g2.preenche(false);
         QCOMPARE(g2.modelo()->text(0, 0), QStringLiteral("13/2024"));
         QCOMPARE(g2.modelo()->text(1, 0), QStringLiteral("01/2024"));

@@ -241,8 +241,10 @@ class TstMedicao : public QObject
         for (int i = 0; i < 5; ++i)
             t.tecla(Qt::Key_Return);
         t.tecla(Qt::Key_F11);
-        QCOMPARE(ultimaCaixa(amb),
-                 QStringLiteral("Erro de Verificação! | Não foi possível incluir este registro!"));
+        // The refusal is followed by the engine's reason on its own line.
+        QVERIFY2(ultimaCaixa(amb).startsWith(QStringLiteral(
+                     "Erro de Verificação! | Não foi possível incluir este registro!\n")),
+                 qPrintable(ultimaCaixa(amb)));
         QCOMPARE(t.modo(), 0);
         QCOMPARE(mostrados(t), (QStringList{"1", "500", "0", "1.500", "30"}));
 
@@ -371,6 +373,12 @@ class TstMedicao : public QObject
             }
             vista = tela->objectName();
             linhas = grade->model()->rowCount();
+            // Keys reach the window that is active: on a busy machine the
+            // lookup may not be yet, and Escape would go to the register.
+            if (!QTest::qWaitForWindowActive(tela)) {
+                QTimer::singleShot(10, age);
+                return;
+            }
             if (escolhe) {
                 grade->setFocus();
                 QTest::keyClick(grade, Qt::Key_Return); // the first row: measure 5

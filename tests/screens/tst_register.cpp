@@ -369,8 +369,8 @@ class TstRegister : public QObject
                  2);
     }
 
-    // An insert the database refuses into an empty table: the message, the
-    // typed fields kept, the browse buttons, the grid not refilled.
+    // An insert the database refuses into an empty table: the message with the
+    // engine's reason, the typed fields kept, the browse buttons, the grid not refilled.
     void refusedInsert_data() { qpx::test::addEngineRows(); }
     void refusedInsert()
     {
@@ -395,7 +395,11 @@ class TstRegister : public QObject
         t.digita(QStringLiteral("Novo"));
         t.tecla(Qt::Key_F11);
         QCOMPARE(amb.caixas.shown.size(), 1);
-        QCOMPARE(amb.caixas.lastText(), QStringLiteral("Não foi possível incluir este registro!"));
+        // The refusal, then the engine's reason on a line of its own.
+        QVERIFY2(amb.caixas.lastText().startsWith(
+                     QStringLiteral("Não foi possível incluir este registro!\n")),
+                 qPrintable(amb.caixas.lastText()));
+        QVERIFY(amb.caixas.lastText().contains(QStringLiteral("recusado")));
         QCOMPARE(amb.caixas.lastTitle(), QStringLiteral("Erro de Verificação!"));
         QCOMPARE(t.modo(), 0);
         QCOMPARE(t.texto("txt_codigo"), QStringLiteral("01"));

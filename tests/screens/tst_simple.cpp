@@ -92,7 +92,7 @@ QVariantMap registro(const QString& programa, int codigo, const QString& nome, i
 
 QString tabela(const QString& programa)
 {
-    return qpx::entityDeclFor(programa)->table;
+    return qpx::screens::telaDe(programa)->tabela;
 }
 
 } // namespace

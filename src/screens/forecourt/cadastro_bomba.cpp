@@ -7,30 +7,19 @@
 #include "data/entities.h"
 #include "platform/waitguard.h"
 #include "screens/framework/helpers.h"
-#include "services/format.h"
 #include "services/globals.h"
 #include "services/messages.h"
 #include "services/numbers.h"
-#include "ui/lists.h"
-#include "ui/picturebutton.h"
 #include "ui/textfield.h"
-#include "ui/units.h"
 
-#include <QFocusEvent>
-#include <QGroupBox>
-#include <QKeyEvent>
-#include <QLabel>
+#include <QEvent>
 
 namespace qpx::screens {
 
 namespace {
 
-const QString kCodigo = QStringLiteral("txt_codigo");
 const QString kSerie = QStringLiteral("txtNumeroSerie");
-const QString kCusto = QStringLiteral("msk_custo");
 const QString kVenda = QStringLiteral("msk_venda");
-const QString kTanque = QStringLiteral("txt_tanque");
-const QString kIlha = QStringLiteral("txt_numero_ilha");
 
 // Rows of the data frame, in twips: labels at the left, fields beside them.
 constexpr int kLinha0 = 240, kPassoLinha = 360;
@@ -42,47 +31,97 @@ constexpr int linha(int n)
     return kLinha0 + n * kPassoLinha;
 }
 
-CampoDecl texto(const QString& controle, const QString& rotulo, int n, int largura, int tamanho,
-                const char* propriedade, Filtro filtro = Filtro::Livre)
+CampoDecl campo(const char* controle, const char* rotulo, int n, int largura, int tamanho,
+                Tipo tipo, const char* propriedade, CampoExtras x = {})
 {
-    return {controle,
-            rotulo,
+    const bool lista = tipo == Tipo::Lista || tipo == Tipo::ListaDados;
+    return {QLatin1String(controle),
+            QString::fromUtf8(rotulo),
             {kEsquerdaRotulo, linha(n), kLarguraRotulo, 255},
-            {kEsquerdaCampo, linha(n), largura, kAlturaCampo},
+            {kEsquerdaCampo, linha(n), largura, lista ? kAlturaLista : kAlturaCampo},
             tamanho,
-            filtro,
-            {},
-            QLatin1String(propriedade)};
+            tipo,
+            tipo == Tipo::Preco ? QStringLiteral("###0.0000") : QString(),
+            QLatin1String(propriedade),
+            std::move(x)};
 }
 
-// The text fields go through the framework (the screen shows and stores them
-// itself: prices have their own formats); the two data combos and the
-// price-type list are added by the screen between them.
+FonteLista combustiveis()
+{
+    return {QStringLiteral("SELECT Codigo, Nome FROM Combustivel WHERE Empresa = ? ORDER BY Nome"),
+            {int(globals().DadosChamada.Empresa)}};
+}
+
+// The active products of group 4 (fuels).
+FonteLista produtos()
+{
+    const Dialect& d = acessoDados().dialect();
+    return {QStringLiteral("SELECT Codigo, Nome FROM Produto WHERE Inativo = ? AND ") +
+                d.id(u"Codigo do Grupo") + QStringLiteral(" = 4 ORDER BY Nome"),
+            {d.boolValue(false)}};
+}
+
 CadastroDecl declaracaoBomba()
 {
+    const CampoExtras precos{.formatoSaida = QStringLiteral("###,##0.0000")};
+    const CampoExtras nomeECodigo{.fonte = {},
+                                  .colunasTexto = {QStringLiteral("Nome")},
+                                  .colunaValor = QStringLiteral("Codigo")};
+    CampoExtras combustivel = nomeECodigo, produto = nomeECodigo;
+    combustivel.fonte = &combustiveis;
+    produto.fonte = &produtos;
+
     CadastroDecl d;
     d.programa = QStringLiteral("cadastro_bomba");
-    d.titulo = QStringLiteral("Cadastro de Bicos de Bombas de Combustíveis");
     d.largura = 6135;
     d.altura = 4695;
     d.dados = {120, 60, 5895, 3495};
     d.campos = {
-        texto(kCodigo, QStringLiteral("&Número do Bico"), 0, 435, 3, "Codigo", Filtro::Numeros),
-        texto(kSerie, QStringLiteral("&Número de Série"), 2, 1335, 10, "Numero de Serie"),
-        texto(kCusto, QStringLiteral("&Preço de Custo"), 3, 1335, 10, "Preco de Custo"),
-        texto(kVenda, QStringLiteral("Preço de &Venda"), 4, 1335, 10, "Preco de Venda"),
-        texto(kTanque, QStringLiteral("Número do &Tanque"), 5, 255, 1, "Numero do Tanque",
-              Filtro::Numeros),
-        texto(kIlha, QStringLiteral("Número da &Ilha"), 6, 255, 1, "Numero da Ilha",
-              Filtro::Numeros),
+        campo("txt_codigo", "&Número do Bico", 0, 435, 3, Tipo::Digitos, "Codigo"),
+        campo("dtcbo_combustivel", "Co&mbustível", 1, 3375, 0, Tipo::ListaDados,
+              "Tipo de Combustivel", combustivel),
+        // The serial number selects its text on entry like the code and prices;
+        // the one-character tank and island do not.
+        campo("txtNumeroSerie", "&Número de Série", 2, 1335, 10, Tipo::Texto, "Numero de Serie",
+              {.seleciona = true}),
+        campo("msk_custo", "&Preço de Custo", 3, 1335, 10, Tipo::Preco, "Preco de Custo", precos),
+        campo("msk_venda", "Preço de &Venda", 4, 1335, 10, Tipo::Preco, "Preco de Venda", precos),
+        campo("txt_tanque", "Número do &Tanque", 5, 255, 1, Tipo::Digitos, "Numero do Tanque",
+              {.seleciona = false}),
+        campo("txt_numero_ilha", "Número da &Ilha", 6, 255, 1, Tipo::Digitos, "Numero da Ilha",
+              {.seleciona = false}),
+        campo("cbo_tipo_preco", "Tipo de Preço", 7, 1455, 0, Tipo::Lista, "Tipo de Preco",
+              {.itens = {{QStringLiteral("À Vista"), QStringLiteral("V")},
+                         {QStringLiteral("À Prazo"), QStringLiteral("P")}},
+               .abreAoEntrar = true}),
+        campo("dtcbo_produto", "Produto", 8, 3375, 0, Tipo::ListaDados, "Codigo do Produto",
+              produto),
+    };
+    d.chave.padrao = QStringLiteral("###0"); // nozzle numbers without leading zeros: "1", "10"
+    d.validacoes = {
+        {QStringLiteral("txt_codigo"), Regra::AcimaDeZero,
+         QStringLiteral("Informe o codigo do Bico.")},
+        {QStringLiteral("dtcbo_combustivel"), Regra::ItemEscolhido,
+         QStringLiteral("Escolha o Combustível.")},
+        {kSerie, Regra::Preenchido, QStringLiteral("Informe o número de série da bomba.")},
+        {QStringLiteral("msk_custo"), Regra::AcimaDeZero,
+         QStringLiteral("Informe o Preço de Custo.")},
+        {kVenda, Regra::AcimaDeZero, QStringLiteral("Informe o Preço de Venda.")},
+        {QStringLiteral("txt_tanque"), Regra::Preenchido,
+         QStringLiteral("Informe o Número do Tanque.")},
+        {QStringLiteral("txt_numero_ilha"), Regra::AcimaDeZero,
+         QStringLiteral("O número da ilha deve ser maior que 0.")},
+        {QStringLiteral("cbo_tipo_preco"), Regra::ItemEscolhido,
+         QStringLiteral("Escolha um tipo de preço.")},
+        {QStringLiteral("dtcbo_produto"), Regra::ItemEscolhido,
+         QStringLiteral("Escolha um produto.")},
     };
     d.codigoExiste = QStringLiteral("Já existe bico de combustível cadastrado com este código.");
-    d.tituloExclusao = QStringLiteral("Exclusão de Registro!");
-    // Nozzle numbers are proposed without leading zeros: "1", "10".
-    d.padraoCodigo = QStringLiteral("###0");
-    // The fuel combo takes the focus of a new record (see PreparaInclusao).
-    d.focoInclusao.clear();
-    d.focoAlteracao = kCusto;
+    d.campoNome.clear();
+    d.mensagens.tituloExclusao = QStringLiteral("Exclusão de Registro!");
+    // The proposed code can still be changed, but the user usually starts with the fuel.
+    d.focoInclusao = QStringLiteral("dtcbo_combustivel");
+    d.focoAlteracao = QStringLiteral("msk_custo");
     return d;
 }
 
@@ -91,7 +130,6 @@ CadastroDecl declaracaoBomba()
 CadastroBomba::CadastroBomba(QWidget* parent)
     : Cadastro(declaracaoBomba(), parent), m_link(std::make_unique<AutomacaoLink>())
 {
-    montaListas();
     m_link->setConversaoBico([this](int bico) { return converteBico(bico); });
     connect(m_link.get(), &AutomacaoLink::precoLido, this, &CadastroBomba::precoLido);
     connect(campo(kVenda), &QLineEdit::textEdited, this, [this] { m_precoDigitado = true; });
@@ -100,50 +138,14 @@ CadastroBomba::CadastroBomba(QWidget* parent)
 
 CadastroBomba::~CadastroBomba() = default;
 
-void CadastroBomba::montaListas()
-{
-    QGroupBox* dados = frmDados();
-    auto rotulo = [&](const char* nome, const QString& textoRotulo, int n, QWidget* buddy) {
-        auto* r = new QLabel(textoRotulo, dados);
-        r->setObjectName(QLatin1String(nome));
-        ui::place(r, kEsquerdaRotulo, linha(n), kLarguraRotulo, 255);
-        r->setBuddy(buddy);
-    };
-
-    m_combustivel = new ui::DataCombo(dados);
-    m_combustivel->setObjectName(QStringLiteral("dtcbo_combustivel"));
-    ui::place(m_combustivel, kEsquerdaCampo, linha(1), 3375, kAlturaLista);
-    rotulo("Label7", QStringLiteral("Co&mbustível"), 1, m_combustivel);
-
-    m_tipoPreco = new ui::DropDownList(dados);
-    m_tipoPreco->setObjectName(QStringLiteral("cbo_tipo_preco"));
-    m_tipoPreco->setDropDownOnFocus(true);
-    ui::place(m_tipoPreco, kEsquerdaCampo, linha(7), 1455, kAlturaLista);
-    rotulo("Label8", QStringLiteral("Tipo de Preço"), 7, m_tipoPreco);
-
-    m_produto = new ui::DataCombo(dados);
-    m_produto->setObjectName(QStringLiteral("dtcbo_produto"));
-    ui::place(m_produto, kEsquerdaCampo, linha(8), 3375, kAlturaLista);
-    rotulo("Label9", QStringLiteral("Produto"), 8, m_produto);
-
-    m_ordem = {campo(kCodigo), m_combustivel, campo(kSerie), campo(kCusto), campo(kVenda),
-               campo(kTanque), campo(kIlha),  m_tipoPreco,   m_produto};
-    for (qsizetype i = 1; i < m_ordem.size(); ++i)
-        setTabOrder(m_ordem[i - 1], m_ordem[i]);
-
-    // The code, serial number and cost price select their text on entry; the
-    // sale price does so after its automation step, which comes first because
-    // the screen sees the focus before the field does.
-    campo(kSerie)->setSelectAllOnEntry(true);
-    campo(kCusto)->setSelectAllOnEntry(true);
-    campo(kVenda)->setSelectAllOnEntry(true);
-    campo(kTanque)->setSelectAllOnEntry(false);
-    campo(kIlha)->setSelectAllOnEntry(false);
-}
-
 bool CadastroBomba::automacaoLigada() const
 {
     return globals().DadosChamada.Automacao;
+}
+
+Money CadastroBomba::precoVendaDigitado() const
+{
+    return ConvertePreco(campo(kVenda)->text());
 }
 
 // ---------------------------------------------------------------- life cycle
@@ -151,7 +153,6 @@ bool CadastroBomba::automacaoLigada() const
 void CadastroBomba::Carrega()
 {
     const platform::WaitGuard::Section secao(m_guarda.get());
-    setCursor(Qt::ArrowCursor);
     CentralizaTela(this);
     // The communicator holds the serial port; it is asked to let go whatever
     // the hand-off file said about the automation.
@@ -160,38 +161,7 @@ void CadastroBomba::Carrega()
     // The forecourt belongs to company 1, and this register always drives it.
     globals().DadosChamada.Empresa = 1;
     globals().DadosChamada.Automacao = true;
-    carregaListas();
-}
-
-void CadastroBomba::carregaListas()
-{
-    Database& db = acessoDados();
-    const Dialect& d = db.dialect();
-    m_combustivel->setRecordSource(
-        db.connection(),
-        QStringLiteral("SELECT Codigo, Nome FROM Combustivel WHERE Empresa = ? ORDER BY Nome"),
-        {int(globals().DadosChamada.Empresa)});
-    m_combustivel->setListField(QStringLiteral("Nome"));
-    m_combustivel->setBoundColumn(QStringLiteral("Codigo"));
-    // The active products of group 4 (fuels).
-    m_produto->setRecordSource(db.connection(),
-                               QStringLiteral("SELECT Codigo, Nome FROM Produto WHERE Inativo = ? "
-                                              "AND ") +
-                                   d.id(u"Codigo do Grupo") + QStringLiteral(" = 4 ORDER BY Nome"),
-                               {d.boolValue(false)});
-    m_produto->setListField(QStringLiteral("Nome"));
-    m_produto->setBoundColumn(QStringLiteral("Codigo"));
-    for (ui::DataCombo* lista : {m_combustivel, m_produto}) {
-        if (!lista->refresh()) {
-            const DbError e = dbErrorFrom(lista->lastError(), db.engine());
-            msgExclamation(e.description, kErroConsulta);
-        }
-    }
-
-    m_tipoPreco->clear();
-    m_tipoPreco->addItem(QStringLiteral("À Vista"), 0);
-    m_tipoPreco->addItem(QStringLiteral("À Prazo"), 1);
-    m_tipoPreco->setCurrentIndex(-1);
+    Cadastro::Carrega();
 }
 
 void CadastroBomba::Ativacao()
@@ -240,200 +210,44 @@ std::optional<QString> CadastroBomba::converteBico(int bico)
 
 // ---------------------------------------------------------------- the hooks
 
-void CadastroBomba::LimpaCampos()
-{
-    Cadastro::LimpaCampos();
-    m_combustivel->setCurrentIndex(-1);
-    m_produto->setCurrentIndex(-1);
-    m_tipoPreco->setCurrentIndex(-1);
-}
-
 void CadastroBomba::MostraRegistro()
 {
-    Entity& e = entidade();
-    defineCodigoAtual(e.value(u"Codigo"));
-    m_precoSalvo = e.money(u"Preco de Venda");
-
-    campo(kCodigo)->setText(QString::number(e.integer(u"Codigo")));
-    m_combustivel->setCurrentIndex(-1);
-    m_combustivel->setBoundText(e.text(u"Tipo de Combustivel"));
-    campo(kSerie)->setText(e.text(u"Numero de Serie"));
-    campo(kCusto)->setText(Format(e.money(u"Preco de Custo"), u"###0.0000"));
-    campo(kVenda)->setText(Format(e.money(u"Preco de Venda"), u"###0.0000"));
-    campo(kTanque)->setText(e.text(u"Numero do Tanque"));
-    campo(kIlha)->setText(QString::number(e.integer(u"Numero da Ilha")));
-
-    const QString tipo = e.text(u"Tipo de Preco");
-    m_tipoPreco->setCurrentIndex(tipo == QLatin1String("V")   ? 0
-                                 : tipo == QLatin1String("P") ? 1
-                                                              : -1);
-    m_produto->setCurrentIndex(-1);
-    m_produto->setBoundText(QString::number(e.integer(u"Codigo do Produto")));
-    frmDados()->setEnabled(false);
+    Cadastro::MostraRegistro();
+    m_precoSalvo = entidade().money(u"Preco de Venda");
 }
 
-void CadastroBomba::AtribuiCampos()
+bool CadastroBomba::AntesDeGravar()
 {
-    Entity& e = entidade();
-    auto define = [&e](QStringView coluna, const QVariant& valor) {
-        if (!e.setValue(coluna, valor))
-            throw ErroConfirmacao{e.lastError().isEmpty() ? QStringLiteral("Tipos incompatíveis.")
-                                                          : e.lastError()};
-    };
-    auto inteiro16 = [](const QString& texto) {
-        const qint64 n = ValorNumerico(texto);
-        if (n < -32768 || n > 32767) throw ErroConfirmacao{QStringLiteral("Estouro.")};
-        return int(n);
-    };
-    if (modo() == Incluindo) {
-        define(u"Empresa", int(globals().DadosChamada.Empresa));
-        define(u"Codigo", inteiro16(campo(kCodigo)->text()));
-    }
-    define(u"Tipo de Combustivel", m_combustivel->boundText());
-    define(u"Numero de Serie", campo(kSerie)->text());
-    define(u"Preco de Custo", QVariant::fromValue(ConverteNumero(campo(kCusto)->text())));
-    define(u"Preco de Venda", QVariant::fromValue(ConverteNumero(campo(kVenda)->text())));
-    define(u"Numero do Tanque", campo(kTanque)->text());
-    define(u"Numero da Ilha", inteiro16(campo(kIlha)->text()));
-    define(u"Tipo de Preco",
-           m_tipoPreco->currentIndex() == 0 ? QStringLiteral("V") : QStringLiteral("P"));
-    bool ok = false;
-    const int produto = m_produto->boundValue().toInt(&ok);
-    if (!ok) throw ErroConfirmacao{QStringLiteral("Tipos incompatíveis.")};
-    define(u"Codigo do Produto", produto);
-}
-
-void CadastroBomba::PreparaInclusao()
-{
-    Cadastro::PreparaInclusao();
-    // The proposed code can still be changed, but the user usually starts with the fuel.
-    frmDados()->setEnabled(true);
-    m_combustivel->setFocus();
-}
-
-bool CadastroBomba::ValidaCampos()
-{
-    struct Regra
-    {
-        QWidget* campo;
-        bool passa;
-        const char* mensagem;
-    };
-    const Regra regras[] = {
-        {campo(kCodigo), ValorNumerico(campo(kCodigo)->text()) > 0, "Informe o codigo do Bico."},
-        {m_combustivel, m_combustivel->currentIndex() >= 0, "Escolha o Combustível."},
-        {campo(kSerie), !campo(kSerie)->text().isEmpty(), "Informe o número de série da bomba."},
-        {campo(kCusto), ConvertePreco(campo(kCusto)->text()) > Money(),
-         "Informe o Preço de Custo."},
-        {campo(kVenda), ConvertePreco(campo(kVenda)->text()) > Money(),
-         "Informe o Preço de Venda."},
-        {campo(kTanque), !campo(kTanque)->text().isEmpty(), "Informe o Número do Tanque."},
-        {campo(kIlha), ValorNumerico(campo(kIlha)->text()) > 0,
-         "O número da ilha deve ser maior que 0."},
-        {m_tipoPreco, m_tipoPreco->currentIndex() >= 0, "Escolha um tipo de preço."},
-        {m_produto, m_produto->currentIndex() >= 0, "Escolha um produto."},
-    };
-    for (const Regra& r : regras) {
-        if (r.passa) continue;
-        msgInformation(QString::fromUtf8(r.mensagem), kAtencao);
-        r.campo->setFocus();
-        return false;
-    }
+    // A new nozzle sends nothing to the pump.
+    m_precoAnterior = m_precoSalvo;
+    m_mudaNaBomba = modo() == Alterando && automacaoLigada() &&
+                    m_precoSalvo != precoVendaDigitado() &&
+                    msgAsk(QStringLiteral("Deseja mudar o preço pela automação?"),
+                           QStringLiteral("Alteração de Preço!"));
     return true;
 }
 
-// ---------------------------------------------------------------- Ok
-
-void CadastroBomba::confirma()
+void CadastroBomba::DepoisDeGravar()
 {
-    try {
-        if (!ValidaCampos()) return;
-        HabilitaBotoes();
-        Entity& e = entidade();
-        const QString textoVenda = campo(kVenda)->text();
-        const Money venda = ConvertePreco(textoVenda);
-        if (modo() == Incluindo) {
-            // A new nozzle sends nothing to the pump.
-            AtribuiCampos();
-            if (e.Inclui()) {
-                defineCodigoAtual(codigoDe(campo(kCodigo)->text()));
-                m_precoSalvo = venda;
-            } else {
-                msgInformation(QStringLiteral("Não foi possível incluir este registro!"),
-                               kErroVerificacao);
-            }
-        } else if (modo() == Alterando) {
-            const int bico = codigoAtual().toInt();
-            const Money precoAnterior = m_precoSalvo;
-            const bool mudaNaBomba = automacaoLigada() && m_precoSalvo != venda &&
-                                     msgAsk(QStringLiteral("Deseja mudar o preço pela automação?"),
-                                            QStringLiteral("Alteração de Preço!"));
-            AtribuiCampos();
-            if (e.Altera(chave(codigoAtual()))) {
-                defineCodigoAtual(codigoDe(campo(kCodigo)->text()));
-                m_precoSalvo = venda;
-                // The pump sells at what the register holds: it learns the price
-                // only once the register has stored it.
-                if (mudaNaBomba) m_link->enviaPrecoNovo(bico, precoAnterior, textoVenda, venda);
-            } else {
-                msgInformation(QStringLiteral("Não foi possível alterar este registro!"),
-                               kErroVerificacao);
-            }
-        }
-        defineModo(Navegando);
-        if (e.Localiza(chave(codigoAtual()))) MostraRegistro();
-        botao(QStringLiteral("cmd_novo"))->setFocus();
-    } catch (const ErroConfirmacao& erro) {
-        mostraErroConfirmacao(erro.descricao);
-    } catch (const DbError& erro) {
-        mostraErroConfirmacao(erro.description);
-    }
+    const Money venda = precoVendaDigitado();
+    m_precoSalvo = venda;
+    // The pump sells at what the register holds: it learns the price only
+    // once the register has stored it.
+    if (m_mudaNaBomba)
+        m_link->enviaPrecoNovo(codigoAtual().toInt(), m_precoAnterior, campo(kVenda)->text(),
+                               venda);
+    m_mudaNaBomba = false;
 }
 
-// ---------------------------------------------------------------- keys and fields
+// ---------------------------------------------------------------- the sale price
 
 bool CadastroBomba::eventFilter(QObject* obj, QEvent* e)
 {
-    const QEvent::Type tipo = e->type();
-    const bool interessa =
-        tipo == QEvent::KeyPress || tipo == QEvent::FocusIn || tipo == QEvent::FocusOut;
-    if (interessa && obj->isWidgetType() && static_cast<QWidget*>(obj)->window() == this) {
-        const bool preco = obj == campo(kCusto) || obj == campo(kVenda);
-        switch (tipo) {
-        case QEvent::KeyPress: {
-            auto* tecla = static_cast<QKeyEvent*>(e);
-            if (moveComEnter(obj, tecla)) return true;
-            if (preco && tecla->text() == QLatin1String(".")) {
-                // Prices are typed the Brazilian way whatever the keyboard gives.
-                static_cast<QLineEdit*>(obj)->insert(QStringLiteral(","));
-                return true;
-            }
-            break;
-        }
-        case QEvent::FocusIn:
-            if (obj == campo(kVenda) && focoPeloUsuario(e)) entradaPrecoVenda();
-            break;
-        case QEvent::FocusOut:
-            if (preco && focoPeloUsuario(e)) reformataPreco(obj);
-            break;
-        default:
-            break;
-        }
-    }
+    // The screen sees the focus before the field does: the price is asked for
+    // before the field selects its text.
+    if (e->type() == QEvent::FocusIn && obj == campo(kVenda) && focoPeloUsuario(e))
+        entradaPrecoVenda();
     return Cadastro::eventFilter(obj, e);
-}
-
-bool CadastroBomba::moveComEnter(QObject* obj, QKeyEvent* e)
-{
-    if (codigoTecla(e) != 13) return false;
-    const qsizetype i = m_ordem.indexOf(static_cast<QWidget*>(obj));
-    if (i < 0) return false;
-    // Enter moves on: to the next field, from the product to Ok.
-    if (i + 1 < m_ordem.size())
-        m_ordem[i + 1]->setFocus(Qt::TabFocusReason);
-    else
-        botao(QStringLiteral("cmd_ok"))->setFocus(Qt::TabFocusReason);
-    return true;
 }
 
 void CadastroBomba::entradaPrecoVenda()
@@ -450,16 +264,6 @@ void CadastroBomba::precoLido(const QString& texto)
     // arrives after the user began typing would replace what was typed.
     if (modo() != Alterando || m_precoDigitado) return;
     campo(kVenda)->setText(texto);
-}
-
-void CadastroBomba::reformataPreco(QObject* obj)
-{
-    auto* f = static_cast<ui::TextField*>(obj);
-    // A field being disabled by the screen showing a record is not left by the user.
-    if (!f->isEnabled() || !f->isVisible() || f->text().isEmpty()) return;
-    ErroNumero erro = ErroNumero::Nenhum;
-    const Money valor = ConvertePreco(f->text(), &erro);
-    if (erro == ErroNumero::Nenhum) f->setText(Format(valor, u"###,##0.0000"));
 }
 
 } // namespace qpx::screens

@@ -18,8 +18,6 @@
 #include <memory>
 #include <optional>
 
-class QKeyEvent;
-
 namespace qpx {
 class AutomacaoLink;
 }
@@ -27,11 +25,6 @@ class AutomacaoLink;
 namespace qpx::platform {
 class WaitGuard;
 }
-
-namespace qpx::ui {
-class DataCombo;
-class DropDownList;
-} // namespace qpx::ui
 
 namespace qpx::screens {
 
@@ -49,30 +42,23 @@ class CadastroBomba : public Cadastro
     // or last stored.
     Money precoVendaSalvo() const { return m_precoSalvo; }
 
-    void confirma() override;
-
   protected:
     void Carrega() override;
     void Ativacao() override;
-    void LimpaCampos() override;
     void MostraRegistro() override;
-    void AtribuiCampos() override;
-    void PreparaInclusao() override;
-    bool ValidaCampos() override;
+    bool AntesDeGravar() override;
+    void DepoisDeGravar() override;
     void EncerraCadastro() override;
 
     bool event(QEvent* e) override;
     bool eventFilter(QObject* obj, QEvent* e) override;
 
   private:
-    void montaListas();
-    void carregaListas();
-    bool moveComEnter(QObject* obj, QKeyEvent* e);
     void entradaPrecoVenda();
-    void reformataPreco(QObject* campo);
     void precoLido(const QString& texto);
     std::optional<QString> converteBico(int bico);
     bool automacaoLigada() const;
+    Money precoVendaDigitado() const;
 
     // Closing while the load waits for the communicator: the guard holds the
     // close until the load has stopped, then the screen closes from the event
@@ -86,14 +72,13 @@ class CadastroBomba : public Cadastro
     // The user typed in the sale price after its reading was asked for: the
     // pump's answer must not overwrite what was typed.
     bool m_precoDigitado = false;
+    // Ok of an alteration: the price change the user asked to send, sent only
+    // once the register has stored it.
+    bool m_mudaNaBomba = false;
+    Money m_precoAnterior;
     std::unique_ptr<Entity> m_conversao; // nozzle-conversion table, created on first use
     Money m_precoSalvo;
     bool m_ativandoAgora = false;
-
-    ui::DataCombo* m_combustivel = nullptr;
-    ui::DataCombo* m_produto = nullptr;
-    ui::DropDownList* m_tipoPreco = nullptr;
-    QList<QWidget*> m_ordem; // the fields in the order Enter moves through them
 };
 
 } // namespace qpx::screens

@@ -20,30 +20,10 @@ class CadastroConversaoMedicao : public Cadastro
   public:
     explicit CadastroConversaoMedicao(QWidget* parent = nullptr);
 
-    void confirma() override;
-    // Delete and the two ends of the table, which speak differently here.
-    void excluiMedida();
-    void primeiraMedida();
-    void ultimaMedida();
-
     // A volume as the screen reads its field: a whole number of litres with
     // the display's thousands points ("12.345"); a decimal comma rounds to the
     // nearest whole litre, halves to even. nullopt when it is not a number.
     static std::optional<qint64> litrosDoTexto(QStringView texto);
-
-  protected:
-    void MostraRegistro() override;
-    void AtribuiCampos() override;
-    void PreparaInclusao() override;
-    void Pesquisa() override;
-    QVariantList chave(const QVariant& codigo) const override;
-
-    bool eventFilter(QObject* obj, QEvent* e) override;
-
-  private:
-    bool teclaDaMedicao(QKeyEvent* e);
-    void reformata(QObject* campo);
-    QVariantList escopoEmpresa() const;
 };
 
 } // namespace qpx::screens

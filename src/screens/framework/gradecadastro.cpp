@@ -127,9 +127,11 @@ std::pair<QString, QString> partesDoTermo(const QString& termo)
 
 } // namespace
 
-GradeCadastro::GradeCadastro(const GradeDecl& decl, bool porEmpresa, QWidget* tela,
-                             std::function<void(const QString&)> mostra)
-    : QObject(tela), m_decl(decl), m_porEmpresa(porEmpresa), m_mostra(std::move(mostra))
+GradeCadastro::GradeCadastro(const GradeDecl& decl, bool porEmpresa, QList<int> colunasChave,
+                             QWidget* tela, std::function<void(const QStringList&)> mostra)
+    : QObject(tela), m_decl(decl), m_porEmpresa(porEmpresa),
+      m_colunasChave(colunasChave.isEmpty() ? QList<int>{0} : std::move(colunasChave)),
+      m_mostra(std::move(mostra))
 {
     m_modelo = new ui::GridModel(this);
     m_view = new ui::GridView(tela);
@@ -145,8 +147,10 @@ GradeCadastro::GradeCadastro(const GradeDecl& decl, bool porEmpresa, QWidget* te
 void GradeCadastro::linha(int linha)
 {
     if (m_modelo->isEmptyRow(linha)) return;
-    const QString texto = m_modelo->text(linha, 0);
-    if (!texto.isEmpty()) m_mostra(texto);
+    QStringList chave;
+    for (int c : m_colunasChave)
+        chave << m_modelo->text(linha, c);
+    if (!chave.first().isEmpty()) m_mostra(chave);
 }
 
 void GradeCadastro::formata()
@@ -241,9 +245,10 @@ void GradeCadastro::preenche(bool mostraUltima)
 
 void GradeCadastro::mostraUltimaLinha()
 {
-    QString texto;
+    QStringList chave;
     if (m_modelo->totalRows() < m_modelo->pageSize() || !m_modelo->canFetchMore()) {
-        texto = m_modelo->text(int(m_modelo->totalRows() - 1), 0);
+        for (int c : m_colunasChave)
+            chave << m_modelo->text(int(m_modelo->totalRows() - 1), c);
     } else {
         // Only the last row, by the reversed order: the count comes after the
         // screen is shown.
@@ -254,12 +259,14 @@ void GradeCadastro::mostraUltimaLinha()
             return;
         }
         if (ultima->isEmpty()) return;
-        const QVariant v = ultima->first().values.value(0);
-        texto = m_modelo->columns().isEmpty() || !m_modelo->columns().first().format
-                    ? v.toString()
-                    : m_modelo->columns().first().format(v);
+        const QList<ui::GridColumn>& colunas = m_modelo->columns();
+        for (int c : m_colunasChave) {
+            const QVariant v = ultima->first().values.value(c);
+            chave << (c < colunas.size() && colunas[c].format ? colunas[c].format(v)
+                                                              : v.toString());
+        }
     }
-    if (!texto.isEmpty()) m_mostra(texto);
+    if (!chave.first().isEmpty()) m_mostra(chave);
 }
 
 void GradeCadastro::erroDeConsulta(int numero, const QString& descricao)

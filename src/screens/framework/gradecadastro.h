@@ -2,10 +2,10 @@
 // The browse grid of a register: its columns, the grid query built from the
 // declaration, the fill and the rule that the grid's chosen row shows its
 // record. The register owns one and gives it what only the register knows:
-// how to show the record of a code.
+// which columns hold the key, and how to show the record of a key.
 //
-//   m_gradeCadastro = new GradeCadastro(m_decl.grade, porEmpresa(), this,
-//                                       [this](const QString& codigo) { ... });
+//   m_gradeCadastro = new GradeCadastro(m_decl.grade, porEmpresa(), {0}, this,
+//                                       [this](const QStringList& chave) { ... });
 //   m_gradeCadastro->preenche(mostraUltima);
 #include "screens/framework/cadastro.h"
 #include "screens/lookup/keysetsource.h"
@@ -25,9 +25,10 @@ class GradeCadastro : public QObject
 {
     Q_OBJECT
   public:
-    // `mostra` gets the code text in column 0 of a chosen record row.
-    GradeCadastro(const GradeDecl& decl, bool porEmpresa, QWidget* tela,
-                  std::function<void(const QString& codigo)> mostra);
+    // `mostra` gets the texts of the key columns (`colunasChave`, shown
+    // columns) of a chosen record row.
+    GradeCadastro(const GradeDecl& decl, bool porEmpresa, QList<int> colunasChave, QWidget* tela,
+                  std::function<void(const QStringList& chave)> mostra);
 
     ui::GridView* view() const { return m_view; }
     ui::GridModel* modelo() const { return m_modelo; }
@@ -36,7 +37,7 @@ class GradeCadastro : public QObject
 
     // Only the header row and the empty row, with the declared columns.
     void formata();
-    // Runs the grid query. With `mostraUltima` the last record's code goes to
+    // Runs the grid query. With `mostraUltima` the last record's key goes to
     // `mostra`, as filling row by row would leave it. A failure is shown as
     // "Erro de Consulta" and the grid keeps what it had.
     void preenche(bool mostraUltima);
@@ -49,7 +50,8 @@ class GradeCadastro : public QObject
 
     GradeDecl m_decl;
     bool m_porEmpresa;
-    std::function<void(const QString&)> m_mostra;
+    QList<int> m_colunasChave;
+    std::function<void(const QStringList&)> m_mostra;
     ui::GridModel* m_modelo = nullptr;
     ui::GridView* m_view = nullptr;
     QString m_consulta;

@@ -1,7 +1,6 @@
 #include "screens/framework/helpers.h"
 
 #include "services/globals.h"
-#include "services/messages.h"
 
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -90,11 +89,6 @@ std::optional<qint16> Inteiro16(QStringView texto)
     const int valor = texto.trimmed().toInt(&ok);
     if (!ok || valor < -32768 || valor > 32767) return std::nullopt;
     return static_cast<qint16>(valor);
-}
-
-void mostraErroConfirmacao(const QString& descricao)
-{
-    msgPlain(descricao, kTituloPrograma);
 }
 
 bool focoPeloUsuario(const QEvent* evento)

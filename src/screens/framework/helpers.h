@@ -50,13 +50,14 @@ qint64 ValorNumerico(QStringView texto);
 std::optional<qint16> Inteiro16(QStringView texto);
 
 // An error in the confirmation steps of a register: shown with its description
-// in a plain box titled with the program's name, and the confirmation stops
-// where it happened.
+// (by default in a plain box titled with the program's name), and the
+// confirmation stops where it happened, with the focus on the field at fault
+// when one is named.
 struct ErroConfirmacao
 {
     QString descricao;
+    QString controle = {};
 };
-void mostraErroConfirmacao(const QString& descricao);
 
 // True when the focus moved because of the user within the screen; another
 // window taking or giving back the focus (a message box, a list's popup, a

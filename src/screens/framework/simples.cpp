@@ -6,9 +6,7 @@ namespace {
 
 struct CodigoENome
 {
-    const char* programa;
-    QString titulo;
-    QString tabela;
+    const char* programa; // title and table: the screen table's
     int tamanhoCodigo;
     int tamanhoNome;
     QString nomeNoCodigo; // "Informe o código do <x>."
@@ -20,7 +18,6 @@ CadastroDecl codigoENome(const CodigoENome& r)
 {
     CadastroDecl d;
     d.programa = QLatin1String(r.programa);
-    d.titulo = r.titulo;
     // A field of 2 characters is 375 wide, one of 3 is 435.
     const int larguraCodigo = r.tamanhoCodigo == 2 ? 375 : 435;
     d.campos = {
@@ -29,7 +26,7 @@ CadastroDecl codigoENome(const CodigoENome& r)
          {180, 300, 1455, 255},
          {1740, 300, larguraCodigo, 285},
          r.tamanhoCodigo,
-         Filtro::Numeros,
+         Tipo::Digitos,
          {},
          QStringLiteral("Codigo")},
         {QStringLiteral("txt_nome"),
@@ -37,14 +34,13 @@ CadastroDecl codigoENome(const CodigoENome& r)
          {180, 660, 1455, 255},
          {1740, 660, 3975, 285},
          r.tamanhoNome,
-         Filtro::Livre,
+         Tipo::Texto,
          {},
          QStringLiteral("Nome")},
     };
     d.grade.pos = {120, 1200, 5895, 2415};
     d.grade.colunas = {{QStringLiteral("Código"), 700}, {QStringLiteral("Nome"), 4000}};
     d.grade.campos = {QStringLiteral("Codigo"), QStringLiteral("Nome")};
-    d.grade.tabela = r.tabela;
     d.grade.ordem = {QStringLiteral("Nome")};
     d.validacoes = {
         {QStringLiteral("txt_codigo"), Regra::AcimaDeZero,
@@ -62,7 +58,6 @@ CadastroDecl historico()
 {
     CadastroDecl d;
     d.programa = QStringLiteral("cadastro_historico");
-    d.titulo = QStringLiteral("Cadastro de Histórico");
     d.largura = 6615;
     d.altura = 5250;
     d.dados = {120, 60, 6375, 1275};
@@ -72,7 +67,7 @@ CadastroDecl historico()
          {120, 180, 1155, 255},
          {1320, 180, 555, 285},
          4,
-         Filtro::Numeros,
+         Tipo::Digitos,
          {},
          QStringLiteral("Codigo")},
         {QStringLiteral("txt_natureza"),
@@ -80,7 +75,7 @@ CadastroDecl historico()
          {120, 540, 1155, 255},
          {1320, 540, 255, 285},
          1,
-         Filtro::Livre,
+         Tipo::Texto,
          {},
          QStringLiteral("Natureza")},
         {QStringLiteral("txt_nome"),
@@ -88,7 +83,7 @@ CadastroDecl historico()
          {120, 900, 1155, 255},
          {1320, 900, 4935, 285},
          30,
-         Filtro::Livre,
+         Tipo::Texto,
          {},
          QStringLiteral("Nome")},
     };
@@ -97,7 +92,6 @@ CadastroDecl historico()
                        {QStringLiteral("Natureza"), 600},
                        {QStringLiteral("Nome"), 4000}};
     d.grade.campos = {QStringLiteral("Codigo"), QStringLiteral("Natureza"), QStringLiteral("Nome")};
-    d.grade.tabela = QStringLiteral("Historico");
     d.grade.ordem = {QStringLiteral("Nome")};
     d.botoes.topo = 4260;
     d.botoes.moveEsquerda = 4320;
@@ -114,10 +108,10 @@ CadastroDecl historico()
     };
     d.codigoExiste = QStringLiteral("Já existe histórico cadastrado com este código.");
     d.nomeExiste = QStringLiteral("Já existe histórico cadastrado com este nome.");
-    d.tituloExclusao = QStringLiteral("Exclusão de Registro!");
-    d.padraoCodigo = QStringLiteral("###0");
+    d.mensagens.tituloExclusao = QStringLiteral("Exclusão de Registro!");
+    d.chave.padrao = QStringLiteral("###0");
     d.focoInclusao = QStringLiteral("txt_natureza");
-    d.verificaCodigoSoAcimaDeZero = true;
+    d.chave.verificaSoAcimaDeZero = true;
     return d;
 }
 
@@ -125,25 +119,16 @@ const QList<CadastroDecl>& declaracoes()
 {
     static const QList<CadastroDecl> todas = [] {
         const QList<CodigoENome> simples = {
-            {"cadastro_banco", QStringLiteral("Cadastro de Bancos"), QStringLiteral("Bancos"), 3,
-             40, QStringLiteral("Banco"), QStringLiteral("Banco")},
-            {"cadastro_grau_dependencia", QStringLiteral("Cadastro de Grau de Dependência"),
-             QStringLiteral("Grau_Dependencia"), 2, 30, QStringLiteral("Grau de Dependencia"),
+            {"cadastro_banco", 3, 40, QStringLiteral("Banco"), QStringLiteral("Banco")},
+            {"cadastro_grau_dependencia", 2, 30, QStringLiteral("Grau de Dependencia"),
              QStringLiteral("Grau de Dependencia")},
-            {"cadastro_grupo", QStringLiteral("Cadastro de Grupos"), QStringLiteral("Grupo"), 2, 30,
-             QStringLiteral("grupo"), QStringLiteral("grupo")},
-            {"cadastro_local_cobranca", QStringLiteral("Cadastro de Local de Cobrança"),
-             QStringLiteral("Local_Cobrancas"), 2, 30, QStringLiteral("local de cobranças"),
+            {"cadastro_grupo", 2, 30, QStringLiteral("grupo"), QStringLiteral("grupo")},
+            {"cadastro_local_cobranca", 2, 30, QStringLiteral("local de cobranças"),
              QStringLiteral("local de cobrança")},
-            {"cadastro_situacao_cheque_devolvido",
-             QStringLiteral("Cadastro de Situação de Cheque Devolvido"),
-             QStringLiteral("Situacao_Cheque_Devolvido"), 2, 30,
-             QStringLiteral("SituacaoChequeDevolvido"), QStringLiteral("SituacaoChequeDevolvido")},
-            {"cadastro_sub_grupo", QStringLiteral("Cadastro de Sub-Grupos"),
-             QStringLiteral("Sub_Grupo"), 2, 30, QStringLiteral("SubGrupo"),
-             QStringLiteral("sub-grupo")},
-            {"cadastro_tipo_documento", QStringLiteral("Cadastro de Tipo de Documentos"),
-             QStringLiteral("Tipo_Documentos"), 2, 30, QStringLiteral("Tipo de Documento"),
+            {"cadastro_situacao_cheque_devolvido", 2, 30, QStringLiteral("SituacaoChequeDevolvido"),
+             QStringLiteral("SituacaoChequeDevolvido")},
+            {"cadastro_sub_grupo", 2, 30, QStringLiteral("SubGrupo"), QStringLiteral("sub-grupo")},
+            {"cadastro_tipo_documento", 2, 30, QStringLiteral("Tipo de Documento"),
              QStringLiteral("Tipo de Documento")},
         };
         QList<CadastroDecl> out;
@@ -162,14 +147,6 @@ const CadastroDecl* declaracaoSimples(const QString& programa)
     for (const CadastroDecl& d : declaracoes())
         if (d.programa == programa) return &d;
     return nullptr;
-}
-
-QStringList cadastrosSimples()
-{
-    QStringList out;
-    for (const CadastroDecl& d : declaracoes())
-        out << d.programa;
-    return out;
 }
 
 } // namespace qpx::screens

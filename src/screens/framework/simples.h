@@ -10,7 +10,5 @@ namespace qpx::screens {
 // The declaration of one of these registers by its screen name; nullptr for
 // any other name.
 const CadastroDecl* declaracaoSimples(const QString& programa);
-// The screen names, in the order of the hand-off table.
-QStringList cadastrosSimples();
 
 } // namespace qpx::screens
