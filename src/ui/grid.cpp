@@ -634,7 +634,9 @@ void GridView::focusInEvent(QFocusEvent* event)
 {
     // Qt would make the first row current; a filled grid leaves its current
     // cell on the last record, and that record is the one the screen shows.
-    if (!currentIndex().isValid()) {
+    // A click chooses its own row: scrolling to the last one first would put
+    // another row under the pointer.
+    if (!currentIndex().isValid() && event->reason() != Qt::MouseFocusReason) {
         if (GridModel* grid = gridModel(); grid && grid->hasRecords() && grid->ensureCounted()) {
             const QModelIndex last = grid->index(int(grid->totalRows() - 1), 0);
             selectionModel()->setCurrentIndex(last, QItemSelectionModel::ClearAndSelect |

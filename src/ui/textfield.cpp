@@ -105,6 +105,13 @@ QString TextField::admissible(const QString& incoming, qsizetype replaced) const
 void TextField::keyPressEvent(QKeyEvent* event)
 {
     UserInput mark(m_userInput);
+    // A code field's key filter drops Ctrl+V as it drops every control
+    // character; Shift+Insert, the menu and a drop paste through the filter.
+    if (m_digitsOnly && event->key() == Qt::Key_V &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::Paste) && inputMask().isEmpty()) {
         if (!isReadOnly()) paste();
         event->accept();

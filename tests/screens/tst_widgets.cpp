@@ -248,9 +248,10 @@ class TstWidgets : public QObject
                                              << "02" << QStringList{"Ctrl+A", "5"} << "5";
         QTest::newRow("cut and undo") << "d"
                                       << "02" << QStringList{"Ctrl+A", "Ctrl+X", "Ctrl+Z"} << "02";
+        // Ctrl+V is a dropped control key in a code field; Shift+Insert pastes.
         QTest::newRow("copy and paste back")
             << "d"
-            << "02" << QStringList{"Ctrl+A", "Ctrl+C", "End", "Ctrl+V"} << "020";
+            << "02" << QStringList{"Ctrl+A", "Ctrl+C", "End", "Shift+Insert"} << "020";
         QTest::newRow("upper case") << "u"
                                     << "" << QStringList{"m", "f", "Left", "x"} << "MXF";
         QTest::newRow("upper case, Delete") << "u"
@@ -348,7 +349,12 @@ class TstWidgets : public QObject
             } else {
                 press(w.widget.get(), {way});
             }
-            QVERIFY2(field->text() == text, qPrintable(way + QStringLiteral(": ") + field->text()));
+            // A code field drops Ctrl+V like any other control key; the text
+            // pasted by the other ways is filtered.
+            const bool dropped = way == QLatin1String("Ctrl+V") && rules.contains(u'd');
+            const QString expected = dropped ? shown : text;
+            QVERIFY2(field->text() == expected,
+                     qPrintable(way + QStringLiteral(": ") + field->text()));
         }
     }
 

@@ -680,7 +680,10 @@ void Cadastro::FormataGrade()
     if (m_gradeCadastro) m_gradeCadastro->formata();
 }
 
-void Cadastro::PreencheGrade() {}
+void Cadastro::PreencheGrade()
+{
+    if (m_gradeCadastro) m_gradeCadastro->preenche(m_modo == Navegando);
+}
 
 void Cadastro::erroDeConsulta(int numero, const QString& descricao)
 {
