@@ -1,7 +1,7 @@
 // bench_cadastro: what opening the bank register costs when its table holds
-// 1,000,000 banks, as whole processes, beside a bare Qt window and beside the
-// engine's own command-line client running the grid's first page; and how long
-// another station's update takes while the register is open.
+// 32,767 banks (every code the key holds), as whole processes, beside a bare Qt window and beside
+// the engine's own command-line client running the grid's first page; and how long another
+// station's update takes while the register is open.
 //
 //   bench_cadastro [--repeticoes N] [--registros N]
 //
@@ -48,8 +48,9 @@
 
 namespace {
 
-// Banks in the table; --registros N measures another size.
-int kRegistros = 1000000;
+// Banks in the table: as many as the bank code (16 bits) can number; the
+// program refuses to read codes beyond it. --registros N measures another size.
+int kRegistros = 32767;
 // The grid's first page: its order made unique by the key, one page of rows.
 const char* const kConsulta = "SELECT Codigo, Nome FROM Bancos ORDER BY Nome, Codigo LIMIT 128";
 
@@ -324,7 +325,7 @@ std::optional<Estacao> estacaoMariaDb(const QString& pasta, QString* banco)
     }
     qpx::Database db(params);
     if (!db.open(&erro) || !qpx::createSchema(db, &erro)) falha(erro);
-    // The bank code is 16-bit: 1,000,000 banks need wider codes. SQLite keeps any
+    // The bank code is 16-bit: a larger --registros needs wider codes. SQLite keeps any
     // integer; MariaDB's column is widened for this table only.
     if (!db.run(QStringLiteral("ALTER TABLE Bancos MODIFY Codigo INT NOT NULL")))
         falha(db.lastError());

@@ -120,12 +120,7 @@ Campo::Campo(const CampoDecl& decl, QWidget* pai) : m_decl(decl)
             f->setSelectAllOnEntry(true);
         }
         if (m_decl.tipo == Tipo::Senha) f->setEchoMode(QLineEdit::Password);
-        if (x.maiusculas)
-            QObject::connect(f, &QLineEdit::textEdited, f, [f](const QString& t) {
-                const int cursor = f->cursorPosition();
-                f->setText(t.toUpper());
-                f->setCursorPosition(cursor);
-            });
+        if (x.maiusculas) f->setUpperCase(true);
         m_widget = f;
         break;
     }
@@ -222,6 +217,8 @@ void Campo::defineTexto(const QString& texto)
 {
     if (auto* m = qobject_cast<ui::MaskedEdit*>(m_widget))
         m->setMaskedText(texto);
+    else if (auto* t = qobject_cast<ui::TextField*>(m_widget))
+        t->setText(texto); // whole, and shown from its start
     else if (auto* f = qobject_cast<QLineEdit*>(m_widget))
         f->setText(texto);
     else if (auto* m = qobject_cast<QPlainTextEdit*>(m_widget))
@@ -489,7 +486,8 @@ bool Campo::itemEscolhido() const
 void Campo::reformata()
 {
     if (!numerico()) return;
-    auto* f = static_cast<QLineEdit*>(m_widget);
+    auto* f = qobject_cast<ui::TextField*>(m_widget);
+    if (!f) return;
     const QString padrao = m_decl.x.formatoSaida.isEmpty() ? m_decl.formato : m_decl.x.formatoSaida;
     if (f->text().isEmpty()) {
         if (m_decl.x.vazioEZero) f->setText(Format(Money(), padrao));
