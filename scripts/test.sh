@@ -35,8 +35,11 @@ QPX_BUILD_TYPE=${QPX_BUILD_TYPE:-Debug} scripts/build.sh build-ci
 
 echo "== AddressSanitizer and UBSan build"
 QPX_BUILD_TYPE=Debug scripts/build.sh build-asan -DQPX_SANITIZE=ON -DQPX_BUILD_BENCH=OFF
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --output-on-failure -j2 --timeout 900)
+# Leaks are errors too; tests/lsan.supp names what the libraries below us
+# keep on purpose, each with its reason.
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 \
+    LSAN_OPTIONS="suppressions=$src/tests/lsan.supp:print_suppressions=0" \
+    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j2 --timeout 900)
 
 echo "== fuzz targets (short runs)"
 targets=$(for f in tests/fuzz/fuzz_*.cpp; do basename "$f" .cpp; done)

@@ -30,10 +30,15 @@ MsgAnswer showAndAnswer(const QString& text, const QString& title, MsgIcon icon,
                         const std::function<void(QMessageBox*)>& answer, SeenBox* seen)
 {
     auto poll = std::make_shared<std::function<void()>>();
+    // The poll re-arms itself through a weak reference: holding itself would
+    // keep it alive for ever.
+    const std::weak_ptr<std::function<void()>> again = poll;
     *poll = [=] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) {
-            QTimer::singleShot(10, *poll);
+            QTimer::singleShot(10, [again] {
+                if (const auto p = again.lock()) (*p)();
+            });
             return;
         }
         // What the desktop's window manager does for a new modal window.
