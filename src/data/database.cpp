@@ -89,12 +89,39 @@ bool lostConnection(Engine engine, int number)
 // pause, shorter than any server's idle limit worth having.
 constexpr qint64 kGridProbeAfterMs = 1000;
 
+BusyHook& busyHook()
+{
+    static BusyHook hook;
+    return hook;
+}
+
+// Marks a statement under way for the busy pointer.
+class Busy
+{
+  public:
+    Busy()
+    {
+        if (busyHook()) busyHook()(true);
+    }
+    ~Busy()
+    {
+        if (busyHook()) busyHook()(false);
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+};
+
 qint64 nowMs()
 {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
 } // namespace
+
+void setBusyHook(BusyHook hook)
+{
+    busyHook() = std::move(hook);
+}
 
 DbError dbErrorFrom(const QSqlError& error, Engine engine)
 {
@@ -261,6 +288,7 @@ bool Database::setUpSession(QString* error)
 
 bool Database::reopen()
 {
+    const Busy busy;
     QString why;
     if (openHandle(QStringLiteral("A conexão com o banco de dados foi perdida e não pôde ser "
                                   "reaberta"),
@@ -407,6 +435,7 @@ bool Database::readyFor(bool write, bool probe)
 
 std::optional<QSqlQuery> Database::run(const QString& sql, const QVariantList& params)
 {
+    const Busy busy;
     if (!readyFor(true)) return std::nullopt;
     QSqlQuery q(handle());
     q.setForwardOnly(true);
@@ -460,6 +489,7 @@ template <typename Result, typename Exec> Result Database::readWithRetry(Exec ex
 
 QSqlQuery Database::read(const QString& sql, const QVariantList& params)
 {
+    const Busy busy;
     return readWithRetry<QSqlQuery>([&] {
         QSqlQuery q(handle());
         q.setForwardOnly(true);
@@ -483,6 +513,7 @@ Recordset Database::AbreConsulta(const QString& sql, const QVariantList& params)
     bound.reserve(params.size());
     for (const QVariant& p : params)
         bound << m_dialect->bindValue(p);
+    const Busy busy;
     return readWithRetry<Recordset>(
         [&] { return Recordset::open(handle(), m_params.engine, sql, bound); });
 }

@@ -21,6 +21,7 @@
 #include "data/connection.h"
 #include "data/dialect.h"
 #include "data/recordset.h"
+#include <functional>
 
 #include <QByteArray>
 #include <QSqlDatabase>
@@ -55,6 +56,12 @@ struct DbError : std::exception
 
 // An engine error as the screens see it: 3075 for a malformed query.
 DbError dbErrorFrom(const QSqlError& error, Engine engine);
+
+// Told when a statement starts and ends, so that the screens can show the busy
+// pointer while the program waits for the database (a server slow to answer,
+// a lock held elsewhere). Calls nest; none installed: nothing is told.
+using BusyHook = std::function<void(bool busy)>;
+void setBusyHook(BusyHook hook);
 
 class Database
 {

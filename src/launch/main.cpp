@@ -1,5 +1,6 @@
 // qpx_cadastro: opens the one register screen that the suite's menu named in
 // the hand-off file, and ends when it closes.
+#include "data/database.h"
 #include "launch/launcher.h"
 #include "platform/termination.h"
 #include "services/messages.h"
@@ -28,6 +29,13 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     qpx::ui::setupDesktop();
+    // The busy pointer while the program waits for the database.
+    qpx::setBusyHook([](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    });
     qpx::ui::QtMessageService caixas;
     qpx::setMessageService(&caixas);
     qpx::platform::onTerminationRequest(fechaJanelas);

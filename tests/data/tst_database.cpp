@@ -378,6 +378,25 @@ class TestDatabase : public QObject
         QVERIFY(dated.hasRows());
     }
 
+    // Every statement tells the screens it is under way and that it ended,
+    // failed ones too, so the busy pointer never stays behind.
+    void statementsMarkTheWaitForTheBusyPointer_data() { test::addEngineRows(); }
+    void statementsMarkTheWaitForTheBusyPointer()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(scratch, engine);
+        Database& db = scratch.db();
+        QStringList marks;
+        setBusyHook(
+            [&](bool busy) { marks << (busy ? QStringLiteral("+") : QStringLiteral("-")); });
+        QVERIFY(db.Executa(QStringLiteral("INSERT INTO Bancos (Codigo, Nome) VALUES (1, 'A')")) ==
+                1);
+        QVERIFY(!db.AbreConsulta(QStringLiteral("SELECT Nome FROM Bancos")).eof());
+        QVERIFY_THROWS_EXCEPTION(DbError, db.AbreConsulta(QStringLiteral("SELECT x FROM nada")));
+        setBusyHook({});
+        QCOMPARE(marks.join(QString()), QStringLiteral("+-+-+-"));
+    }
+
     void namesHoldingQuoteCharactersAreQuoted_data()
     {
         QTest::addColumn<QString>("engine");

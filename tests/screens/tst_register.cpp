@@ -259,6 +259,11 @@ class TstRegister : public QObject
                                                           << "1";
             QTest::addRow("%s: ctrl+v", qPrintable(e)) << e << "\x16"
                                                        << "01";
+            // Home, then Delete as the platform sends it (with its text).
+            QTest::addRow("%s: delete", qPrintable(e)) << e
+                                                       << "\x01\x7f"
+                                                          "7"
+                                                       << "71";
         });
     }
     void codeFieldKeys()
@@ -278,6 +283,11 @@ class TstRegister : public QObject
         for (QChar c : digitado) {
             if (c == u'\b')
                 t.tecla(Qt::Key_Backspace);
+            else if (c == u'\x01')
+                t.tecla(Qt::Key_Home);
+            else if (c == u'\x7f')
+                QTest::sendKeyEvent(QTest::Click, t.w->windowHandle(), Qt::Key_Delete,
+                                    QStringLiteral("\x7f"), Qt::NoModifier);
             else if (c == u'\x16')
                 t.tecla(Qt::Key_V, Qt::ControlModifier);
             else
