@@ -433,23 +433,26 @@ bool Database::readyFor(bool write, bool probe)
     return true;
 }
 
+// Forward only, numbers exact; values bound through the dialect.
+bool Database::execBound(QSqlQuery& q, const QString& sql, const QVariantList& params) const
+{
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (params.isEmpty()) return q.exec(sql);
+    if (!q.prepare(sql)) return false;
+    for (const QVariant& p : params)
+        q.addBindValue(m_dialect->bindValue(p));
+    return q.exec();
+}
+
 std::optional<QSqlQuery> Database::run(const QString& sql, const QVariantList& params)
 {
     const Busy busy;
     if (!readyFor(true)) return std::nullopt;
     QSqlQuery q(handle());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     QElapsedTimer timer;
     timer.start();
-    bool ok = false;
-    if (params.isEmpty()) {
-        ok = q.exec(sql);
-    } else if (q.prepare(sql)) {
-        for (const QVariant& p : params)
-            q.addBindValue(m_dialect->bindValue(p));
-        ok = q.exec();
-    }
+    const bool ok = execBound(q, sql, params);
     m_lastUseMs = nowMs();
     if (!ok) {
         setError(q.lastError());
@@ -492,17 +495,7 @@ QSqlQuery Database::read(const QString& sql, const QVariantList& params)
     const Busy busy;
     return readWithRetry<QSqlQuery>([&] {
         QSqlQuery q(handle());
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        bool ok = false;
-        if (params.isEmpty()) {
-            ok = q.exec(sql);
-        } else if (q.prepare(sql)) {
-            for (const QVariant& p : params)
-                q.addBindValue(m_dialect->bindValue(p));
-            ok = q.exec();
-        }
-        if (!ok) throw dbErrorFrom(q.lastError(), m_params.engine);
+        if (!execBound(q, sql, params)) throw dbErrorFrom(q.lastError(), m_params.engine);
         return q;
     });
 }

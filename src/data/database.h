@@ -131,6 +131,7 @@ class Database
     // a pause, asks the server whether it is still there). False with
     // lastError set when the statement cannot run.
     bool readyFor(bool write, bool probe = true);
+    bool execBound(QSqlQuery& q, const QString& sql, const QVariantList& params) const;
     bool reopen();
     // Notes a failure: the engine refused the statement, the connection went
     // away, or the server did not answer within the time limit.
