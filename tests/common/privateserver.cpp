@@ -4,6 +4,7 @@
 #include "data/schema.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -155,9 +156,38 @@ void PrivateMariaServer::kill()
     m_server.reset();
 }
 
+namespace {
+
+// Every thread of the process in the stopped state: a signal only asks the
+// kernel to stop them, and a thread busy on another core answers one more
+// statement before it gets there.
+bool allThreadsStopped(pid_t pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    if (ids.isEmpty()) return false;
+    for (const QString& id : ids) {
+        QFile stat(tasks.filePath(id + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly)) continue; // ended meanwhile
+        const QByteArray line = stat.readAll();
+        const qsizetype afterName = line.lastIndexOf(')');
+        if (afterName < 0 || afterName + 2 >= line.size()) return false;
+        const char state = line.at(afterName + 2);
+        if (state != 'T' && state != 't') return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void PrivateMariaServer::pause()
 {
-    if (m_server) ::kill(pid_t(m_server->processId()), SIGSTOP);
+    if (!m_server) return;
+    const pid_t pid = pid_t(m_server->processId());
+    ::kill(pid, SIGSTOP);
+    const QDeadlineTimer deadline(5000);
+    while (!allThreadsStopped(pid) && !deadline.hasExpired())
+        QThread::msleep(1);
 }
 
 void PrivateMariaServer::resume()

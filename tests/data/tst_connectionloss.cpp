@@ -9,6 +9,7 @@
 #include "privateserver.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -177,6 +178,8 @@ class TestConnectionLoss : public QObject
         QVERIFY(produto.Localiza({1}));
 
         server.pause();
+        // A failed check ends the test early: the next test needs the server.
+        const auto resumeOnExit = qScopeGuard([this] { server.resume(); });
         QElapsedTimer timer;
         timer.start();
         if (write) {
