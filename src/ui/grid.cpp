@@ -565,6 +565,12 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 GridView::GridView(QWidget* parent) : QTableView(parent)
 {
     verticalHeader()->hide();
+    // A row as tall as the grids the suite's users know (240 twips), never
+    // shorter than a line of the grid's font; the style's default is almost
+    // twice that and shows half the rows.
+    verticalHeader()->setMinimumSectionSize(0);
+    verticalHeader()->setDefaultSectionSize(
+        std::max(twipsToPixels(240, Qt::Vertical), fontMetrics().height() + 2));
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setHighlightSections(false);
     // Long header texts wrap inside the header row, as the screens ask for.

@@ -286,6 +286,23 @@ class TstWidgetsGrid : public QObject
         QVERIFY(!model.setValue(0, 2, QStringLiteral("x")));
     }
 
+    // The style's default row is almost two lines tall: a register's grid of
+    // 2415 twips showed four banks.
+    void rowsAreOneLineTall()
+    {
+        GridModel model;
+        model.setColumns({{QStringLiteral("Nome"), 3000}});
+        for (int i = 0; i < 20; ++i)
+            model.appendRecord({QStringLiteral("Banco %1").arg(i)});
+        GridView view;
+        view.setModel(&model);
+        view.resize(400, twipsToPixels(2415, Qt::Vertical));
+        const int line = view.fontMetrics().height();
+        QVERIFY2(
+            view.rowHeight(0) >= line && view.rowHeight(0) <= line + 4,
+            qPrintable(QStringLiteral("%1 px for a line of %2").arg(view.rowHeight(0)).arg(line)));
+    }
+
     void viewKeysAndSignals_data() { qpx::test::addEngineRows(); }
     void viewKeysAndSignals()
     {
