@@ -11,7 +11,8 @@ screen=${1:-cadastro_banco}
 src=$(cd "$(dirname "$0")/.." && pwd)
 cd "$src"
 scripts/setup.sh
-scripts/build.sh build
+# The program, its admin tool and the simulators; the tests are built by scripts/test.sh.
+QPX_TARGETS="qpx_cadastro qpx_admin pump_sim communicator_sim" scripts/build.sh build
 
 export QPX_ROOT=${QPX_ROOT:-$HOME/.qpx-demo}
 drive_c=${QPX_DRIVE_C:-$QPX_ROOT/c}

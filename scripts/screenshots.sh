@@ -21,7 +21,8 @@ shots=(
 src=$(cd "$(dirname "$0")/.." && pwd)
 cd "$src"
 scripts/setup.sh
-scripts/build.sh build
+# The program, its admin tool and the simulators; the tests are built by scripts/test.sh.
+QPX_TARGETS="qpx_cadastro qpx_admin pump_sim communicator_sim" scripts/build.sh build
 out="$src/docs/screenshots"
 mkdir -p "$out"
 
