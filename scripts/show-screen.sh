@@ -23,6 +23,7 @@ work=$(mktemp -d /tmp/qpx-screen.XXXXXX)
 cleanup() {
     local pids
     pids=$(jobs -p)
+    # shellcheck disable=SC2086
     [ -n "$pids" ] && kill $pids 2>/dev/null
     wait 2>/dev/null || true
     rm -rf "$work"
@@ -44,6 +45,7 @@ if [ "$screen" = cadastro_bomba ]; then
     # The register starts the communicator again when it closes; here that is a
     # stand-in that only notes it was started.
     mkdir -p "$drive_c/Tolvera/AutoTolvera"
+    # shellcheck disable=SC2016
     printf '#!/bin/sh\necho "$(date +%%T) AutoTolvera iniciado" >>"%s/autotolvera.log"\n' "$work" \
         >"$drive_c/Tolvera/AutoTolvera/AutoTolvera.exe"
     chmod +x "$drive_c/Tolvera/AutoTolvera/AutoTolvera.exe"

@@ -42,7 +42,7 @@ for d in libqt6sql6-sqlite libqt6sql6-mysql libqt6svg6 libqt6widgets6; do
     grep -q "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
 # Every package it depends on is one apt knows (here: installed).
-for d in $(tr ',|' '\n\n' <<<"$depends" | awk '{ print $1 }' | sort -u); do
+for d in $(tr ',|' '\n' <<<"$depends" | awk '{ print $1 }' | sort -u); do
     dpkg-query -W -f='${Status}' "$d" 2>/dev/null | grep -q 'install ok installed' ||
         fail "dependency $d is not installed here"
 done
