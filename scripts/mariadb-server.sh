@@ -12,6 +12,12 @@ case "$cmd" in
 start)
     mkdir -p "$dir"
     if [ -S "$dir/mysqld.sock" ] && mariadb-admin --no-defaults --socket="$dir/mysqld.sock" -uroot ping >/dev/null 2>&1; then
+        # The tests' account administers the server: it creates the stations'
+        # accounts and grants them their rights (also on a server started
+        # before it had that right).
+        mariadb --no-defaults --socket="$dir/mysqld.sock" -uroot -e \
+            "GRANT ALL PRIVILEGES ON *.* TO 'qpx'@'localhost' WITH GRANT OPTION;
+             GRANT ALL PRIVILEGES ON *.* TO 'qpx'@'127.0.0.1' WITH GRANT OPTION;"
         echo "$dir/client.cnf"; exit 0
     fi
     if [ ! -d "$dir/data/mysql" ]; then

@@ -64,15 +64,20 @@ fi
 
 QT_QPA_PLATFORM=xcb "$bin/qpx_cadastro" >"$work/program.log" 2>&1 &
 program=$!
-# The register's window, or a message box if start-up failed: the first window
-# of the program that is shown.
+# The register's window by its title; if it does not come (a message box
+# stopped the start-up), whatever window the program shows instead.
+title=$("$bin/qpx_admin" telas | awk -F'\t' -v s="$screen" '$1 == s { print $3 }')
 window=
 for _ in $(seq 1 600); do
-    window=$(xdotool search --onlyvisible --pid "$program" 2>/dev/null | tail -1) || true
+    window=$(xdotool search --all --onlyvisible --pid "$program" --name "^$title\$" 2>/dev/null |
+        tail -1) || true
     [ -n "$window" ] && break
     kill -0 "$program" 2>/dev/null || break
     sleep 0.1
 done
+if [ -z "$window" ]; then
+    window=$(xdotool search --onlyvisible --pid "$program" 2>/dev/null | tail -1) || true
+fi
 if [ -z "$window" ]; then
     echo "The screen $screen did not open:" >&2
     cat "$work/program.log" >&2

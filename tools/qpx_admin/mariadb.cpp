@@ -39,8 +39,11 @@ QString novaSenha()
 
 QString usuarioDoSistema()
 {
-    const QString u = qEnvironmentVariable("USER");
-    return u.isEmpty() ? qEnvironmentVariable("LOGNAME") : u;
+    for (const char* nome : {"USER", "LOGNAME", "USERNAME"}) {
+        const QString u = qEnvironmentVariable(nome);
+        if (!u.isEmpty()) return u;
+    }
+    return QString();
 }
 
 // Written only by its owner's account: the password is in it.
