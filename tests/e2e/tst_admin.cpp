@@ -7,6 +7,7 @@
 #include "launch/settings.h"
 #include "platform/inifile.h"
 #include "platform/winpath.h"
+#include "scriptedmessages.h"
 #include "services/globals.h"
 #include "testdb.h"
 
@@ -24,6 +25,7 @@ class TstAdmin : public QObject
     Q_OBJECT
     QTemporaryDir m_root;
     QString m_out, m_err;
+    test::ScriptedMessages m_messages;
 
     QString ini() const { return m_root.filePath(QStringLiteral("c/Tolvera.Net/qpx.ini")); }
 
