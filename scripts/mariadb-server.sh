@@ -12,6 +12,12 @@ case "$cmd" in
 start)
     mkdir -p "$dir"
     if [ -S "$dir/mysqld.sock" ] && mariadb-admin --no-defaults --socket="$dir/mysqld.sock" -uroot ping >/dev/null 2>&1; then
+        # The tests' account administers the server: it creates the stations'
+        # accounts and grants them their rights (also on a server started
+        # before it had that right).
+        mariadb --no-defaults --socket="$dir/mysqld.sock" -uroot -e \
+            "GRANT ALL PRIVILEGES ON *.* TO 'qpx'@'localhost' WITH GRANT OPTION;
+             GRANT ALL PRIVILEGES ON *.* TO 'qpx'@'127.0.0.1' WITH GRANT OPTION;"
         echo "$dir/client.cnf"; exit 0
     fi
     if [ ! -d "$dir/data/mysql" ]; then
@@ -35,8 +41,8 @@ CREATE USER IF NOT EXISTS 'qpx'@'localhost' IDENTIFIED BY '$pw';
 ALTER USER 'qpx'@'localhost' IDENTIFIED BY '$pw';
 CREATE USER IF NOT EXISTS 'qpx'@'127.0.0.1' IDENTIFIED BY '$pw';
 ALTER USER 'qpx'@'127.0.0.1' IDENTIFIED BY '$pw';
-GRANT ALL PRIVILEGES ON *.* TO 'qpx'@'localhost';
-GRANT ALL PRIVILEGES ON *.* TO 'qpx'@'127.0.0.1';
+GRANT ALL PRIVILEGES ON *.* TO 'qpx'@'localhost' WITH GRANT OPTION;
+GRANT ALL PRIVILEGES ON *.* TO 'qpx'@'127.0.0.1' WITH GRANT OPTION;
 FLUSH PRIVILEGES;
 SQL
     umask 077

@@ -8,7 +8,7 @@ packages=(
     libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-odbc
     mariadb-server mariadb-client unixodbc odbcinst libsqliteodbc sqlite3 libsqlite3-dev
     fontconfig fonts-dejavu-core fonts-urw-base35 ccache qt6-translations-l10n
-    xvfb openbox xdotool scrot x11-utils
+    xvfb openbox xdotool scrot x11-utils dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: the normal build on SQLite and on a throw-away
-# MariaDB server, the same tests again under AddressSanitizer and UBSan, and a
-# short run of each fuzz target. Any failure fails the run.
+# MariaDB server, the Debian package made from that build, the same tests
+# again under AddressSanitizer and UBSan, and a short run of each fuzz target.
+# Any failure fails the run.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 cd "$src"
@@ -32,6 +33,9 @@ git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 echo "== build and tests (SQLite and MariaDB)"
 QPX_BUILD_TYPE=${QPX_BUILD_TYPE:-Debug} scripts/build.sh build-ci
 (cd build-ci && ctest --output-on-failure -j2 --timeout 600)
+
+echo "== Debian package (from that build, unpacked and run)"
+scripts/test-package.sh build-ci
 
 echo "== AddressSanitizer and UBSan build"
 QPX_BUILD_TYPE=Debug scripts/build.sh build-asan -DQPX_SANITIZE=ON -DQPX_BUILD_BENCH=OFF

@@ -12,6 +12,8 @@
 #include "platform/winpath.h"
 #include "services/globals.h"
 
+#include "estacao.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -48,6 +50,29 @@ Lê o arquivo de configuração c:\Tolvera.Net\qpx.ini (mapeado nesta máquina) 
                   [--nome-empresa TEXTO] [--nome-usuario TEXTO] [--automacao]
                   grava o arquivo de chamada qpx_cadastro.ini como o menu do
                   sistema faria (empresa 1, usuário 1 e a data de hoje por padrão).
+  telas           lista os cadastros: nome, se esta versão já o abre (sim/não),
+                  título e tela de pesquisa.
+
+Instalação de uma estação (nada é perguntado; nada que existe é regravado
+sem --substituir):
+
+  estacao ACCESS|MYSQL [--drive C:] [--diretorio \PRJ5\QPX\DATA\]
+                  [--arquivo qpx_data.mdb] [--porta-automacao 2]
+                  [--servidor HOST] [--porta N] [--socket CAMINHO]
+                  [--banco qpx] [--arquivo-opcoes CAMINHO] [--substituir]
+                  grava o qpx.ini da estação para o banco em arquivo (ACCESS)
+                  ou para um servidor MariaDB (MYSQL) e cria a pasta do banco.
+                  Usuário e senha do MariaDB ficam no arquivo de opções
+                  (--arquivo-opcoes, padrão ~/.my.cnf), nunca no qpx.ini.
+  mariadb [--admin-opcoes ARQUIVO] [--servidor HOST] [--porta N]
+                  [--socket CAMINHO] [--banco qpx] [--conta qpx_estacao]
+                  [--origem localhost] [--opcoes qpx-estacao.cnf] [--substituir]
+                  cria no servidor o banco, as tabelas e a conta das estações,
+                  que só lê e grava as tabelas desse banco, com uma senha nova,
+                  gravada só no arquivo de opções --opcoes (modo 600). Entra no
+                  servidor como administrador pelo arquivo --admin-opcoes (padrão
+                  ~/.my.cnf) ou, sem ele, como o usuário do sistema pelo socket.
+                  --origem é de onde as estações se conectam ('%' para qualquer).
   --help          mostra esta ajuda.
 
 Códigos de saída: 0 sucesso, 1 erro de execução, 2 uso incorreto.
@@ -204,6 +229,9 @@ int main(int argc, char** argv)
     if (comando == QLatin1String("criar-banco") && args.isEmpty()) return criarBanco();
     if (comando == QLatin1String("demo") && args.isEmpty()) return demo();
     if (comando == QLatin1String("chamar")) return chamar(args);
+    if (comando == QLatin1String("estacao")) return estacao(args);
+    if (comando == QLatin1String("mariadb")) return mariadb(args);
+    if (comando == QLatin1String("telas")) return telas(args);
     err() << "Comando desconhecido: " << comando << " (veja qpx_admin --help)" << Qt::endl;
     return 2;
 }
