@@ -418,6 +418,48 @@ class TstRegisterConnectionLoss : public QObject
         QCOMPARE(nomeGravado(3), QStringLiteral("Alterado"));
     }
 
+    // The same with the database file that another station holds for
+    // writing: Ok waits the lock limit, says why, and the user goes on editing.
+    void fileLockedElsewhere()
+    {
+        qpx::test::ScratchDatabase arquivo(QStringLiteral("sqlite"));
+        QVERIFY2(arquivo.isReady(), qPrintable(arquivo.error()));
+        qpx::ConnectionParams p = arquivo.params();
+        p.busyTimeoutMs = kBloqueioS * 1000;
+        QVERIFY(abreEstacao(p));
+        qpx::Entity e(*banco, *qpx::findTable(u"Bancos"));
+        e.setValue(u"Codigo", 1);
+        e.setValue(u"Nome", QStringLiteral("Um"));
+        QVERIFY2(e.Inclui(), qPrintable(e.lastError()));
+        Tela t(kBanco);
+        ABRE(t);
+        std::unique_ptr<Database> outra = arquivo.openAnother();
+        QVERIFY(outra && outra->isOpen());
+        QVERIFY2(outra->beginTransaction(), qPrintable(outra->lastError()));
+
+        t.tecla(Qt::Key_F3);
+        substituiNome(t, QStringLiteral("Alterado"));
+        const Estado editando = estado(t);
+        QElapsedTimer relogio;
+        relogio.start();
+        t.tecla(Qt::Key_F11);
+        const qint64 ms = relogio.elapsed();
+        qInfo("a database file locked elsewhere reported after %lld ms: %s", ms,
+              qPrintable(caixas->lastText()));
+        QVERIFY2(ms < (kBloqueioS + 2) * 1000, qPrintable(QString::number(ms)));
+        umaCaixa(kErroVerificacao, QStringLiteral("Não foi possível alterar este registro!\n"),
+                 QStringLiteral("locked"));
+        QCOMPARE(estado(t), editando);
+
+        QVERIFY(outra->rollback());
+        t.tecla(Qt::Key_F11);
+        QVERIFY2(caixas->shown.isEmpty(), qPrintable(caixas->lastText()));
+        QCOMPARE(t.modo(), 0);
+        auto q = outra->run(QStringLiteral("SELECT Nome FROM Bancos WHERE Codigo = 1"));
+        QVERIFY(q && q->next());
+        QCOMPARE(q->value(0).toString(), QStringLiteral("Alterado"));
+    }
+
     // An account that may only read: the register opens and browses; Ok of a
     // new record or an alteration shows the refusal and the server's reason,
     // and the screen shows the stored record again.
