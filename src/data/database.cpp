@@ -85,6 +85,22 @@ bool lostConnection(Engine engine, int number)
     }
 }
 
+// Another station holds what the statement needs: a row lock waited out or a
+// deadlock (MariaDB), the database file locked (SQLite).
+bool lockedElsewhere(Engine engine, int number)
+{
+    switch (engine) {
+    case Engine::MariaDB:
+        return number == 1205 || number == 1213; // ER_LOCK_WAIT_TIMEOUT, ER_LOCK_DEADLOCK
+    case Engine::SQLite:
+        return number == 5 || number == 6; // SQLITE_BUSY, SQLITE_LOCKED
+    case Engine::Odbc:
+    case Engine::None:
+        break;
+    }
+    return false;
+}
+
 // The grids ask for the connection at every page; they probe only after a
 // pause, shorter than any server's idle limit worth having.
 constexpr qint64 kGridProbeAfterMs = 1000;
@@ -200,7 +216,10 @@ bool Database::open(QString* error)
                 options << QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(m_params.readTimeoutS);
             if (m_params.writeTimeoutS > 0)
                 options << QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(m_params.writeTimeoutS);
-            db.setHostName(m_params.host);
+            // The client library takes the socket only for the host
+            // "localhost"; any other host name means TCP, and the socket
+            // would be ignored.
+            db.setHostName(m_params.socket.isEmpty() ? m_params.host : QStringLiteral("localhost"));
             db.setPort(m_params.port);
             db.setUserName(m_params.user);
             db.setPassword(m_params.password);
@@ -396,6 +415,11 @@ Database::Failure Database::noteFailure(int number, qint64 elapsedMs)
         return Failure::TimedOut;
     }
     return Failure::Lost;
+}
+
+bool Database::lastFailureTransient() const
+{
+    return m_lost || lockedElsewhere(m_params.engine, m_lastErrorNumber);
 }
 
 bool Database::readyFor(bool write, bool probe)

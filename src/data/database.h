@@ -113,6 +113,11 @@ class Database
     // True when the last failure was the connection going away (or not
     // answering in time): the next statement opens it again first.
     bool connectionLost() const { return m_lost; }
+    // True when the last failure may pass by itself: the connection went away
+    // or did not answer in time, or a record (MariaDB) or the file (SQLite)
+    // stayed locked by another station. The same action can then be tried
+    // again as it stands.
+    bool lastFailureTransient() const;
 
     // Transactions nest by joining the outer one; see Transaction.
     bool beginTransaction();

@@ -1,9 +1,11 @@
 // The register framework's field kinds, key kinds, layouts and error handling,
 // each shown on a small register declared here over an existing table and
 // driven by key presses, on SQLite and on MariaDB.
+#include "data/entities/cliente.h"
 #include "data/entity.h"
 #include "screens/framework/simples.h"
 #include "services/money.h"
+#include "services/password.h"
 #include "tst_register_fixture.h"
 #include "ui/textfield.h"
 
@@ -289,6 +291,59 @@ CadastroDecl contas()
     d.focoInclusao = QStringLiteral("txt_codigo");
     return d;
 }
+
+// Users: two times ("__:__") and a password kept encoded; no grid.
+CadastroDecl usuarios()
+{
+    CadastroDecl d;
+    d.programa = QStringLiteral("cadastro_teste_usuario");
+    d.tabela = QStringLiteral("Usuario");
+    d.dados = {120, 60, 5895, 2300};
+    d.campos = {
+        linha("txt_codigo", "Có&digo", 0, 435, 2, Tipo::Digitos, "Codigo"),
+        linha("txt_nome", "&Nome", 1, 3000, 40, Tipo::Texto, "Nome"),
+        linha("msk_hora_entrada", "&Entrada", 2, 700, 0, Tipo::Hora, "HoraEntrada"),
+        linha("msk_hora_saida", "Saí&da", 3, 700, 0, Tipo::Hora, "HoraSaida"),
+        linha("txt_senha", "Sen&ha", 4, 1500, 10, Tipo::Senha, "Senha"),
+    };
+    d.validacoes = {{QStringLiteral("msk_hora_entrada"), Regra::MascaraCompleta,
+                     QStringLiteral("Informe a hora de entrada corretamento.\nExemplo 08:00")}};
+    return d;
+}
+
+// Customers: the entity numbers a new one.
+CadastroDecl clientes()
+{
+    CadastroDecl d;
+    d.programa = QStringLiteral("cadastro_teste_cliente");
+    d.tabela = QStringLiteral("Cliente");
+    d.campos = {
+        linha("txt_codigo", "Có&digo", 0, 1000, 10, Tipo::Digitos, "Codigo"),
+        linha("txt_nome", "&Razão Social", 1, 3000, 40, Tipo::Texto, "Razao Social"),
+    };
+    d.grade = gradeCodigoENome();
+    d.grade.campos = {QStringLiteral("Codigo"), QStringLiteral("Razao Social")};
+    d.grade.ordem = {QStringLiteral("Razao Social")};
+    d.entidade = [](qpx::Database& db) { return std::make_unique<qpx::ClienteEntity>(db); };
+    d.chave.proposta = Proposta::Propria;
+    d.chave.propoe = [](Cadastro& c) {
+        return QString::number(static_cast<qpx::ClienteEntity&>(c.entidade()).ProximoCodigo());
+    };
+    return d;
+}
+
+// A register that asks before storing, as some do before passing a change on.
+class ComPergunta : public Cadastro
+{
+  public:
+    using Cadastro::Cadastro;
+
+  protected:
+    bool AntesDeGravar() override
+    {
+        return qpx::msgAsk(QStringLiteral("Gravar assim mesmo?"), QStringLiteral("Atenção!"));
+    }
+};
 
 QString ultimaCaixa(const Ambiente& amb)
 {
@@ -840,6 +895,231 @@ class TstRegisterCampos : public QObject
         QCOMPARE(t.texto("txt_codigo"), outro);
         QCOMPARE(t.modelo()->text(0, 0), outro);
         QVERIFY(t.modelo()->isEmptyRow(1));
+    }
+
+    // A password is typed hidden, stored encoded as the suite's other
+    // programs read it, shown decoded (in capitals) and stored again unchanged
+    // by an alteration; one that cannot be encoded stops the confirmation at
+    // the field.
+    void passwordField_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("digitada");
+        for (const QString& e : qpx::test::engines()) {
+            QTest::addRow("%s: letters and digits", qPrintable(e)) << e << QStringLiteral("abc12");
+            QTest::addRow("%s: outside the code page", qPrintable(e))
+                << e << QStringLiteral("ab\u0142");
+        }
+    }
+    void passwordField()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, digitada);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Ambiente amb(db);
+        const qpx::ResultadoSenha esperada = qpx::CodificaSenha(digitada);
+        Tela t(usuarios());
+        ABRE(t);
+        t.tecla(Qt::Key_F2);
+        QCOMPARE(t.texto("txt_codigo"), QStringLiteral("01"));
+        t.digita(QStringLiteral("Ana"));
+        for (const char* hora : {"0800", "1800"}) {
+            t.tecla(Qt::Key_Return);
+            t.digita(QLatin1String(hora));
+        }
+        t.tecla(Qt::Key_Return);
+        QCOMPARE(t.foco(), QStringLiteral("txt_senha"));
+        t.digita(digitada);
+        QCOMPARE(t.txt("txt_senha")->echoMode(), QLineEdit::Password);
+        QVERIFY(!t.txt("txt_senha")->displayText().contains(QStringLiteral("ab")));
+        t.tecla(Qt::Key_F11);
+        const auto senhaGravada = [&] {
+            auto q = db.db().run(QStringLiteral("SELECT Senha FROM Usuario WHERE Codigo = 1"));
+            return q && q->next() ? q->value(0).toString() : QStringLiteral("(none)");
+        };
+        if (!esperada) {
+            QCOMPARE(ultimaCaixa(amb), QStringLiteral("QPX_Cadastro | ") + esperada.erro);
+            QCOMPARE(t.modo(), 1);
+            QCOMPARE(t.foco(), QStringLiteral("txt_senha"));
+            QCOMPARE(senhaGravada(), QStringLiteral("(none)"));
+            return;
+        }
+        QVERIFY2(amb.caixas.shown.isEmpty(), qPrintable(ultimaCaixa(amb)));
+        QCOMPARE(esperada.texto, QStringLiteral("HIJ89"));
+        QCOMPARE(senhaGravada(), esperada.texto);
+        QCOMPARE(t.texto("txt_senha"), QStringLiteral("ABC12"));
+
+        // Altered without touching it: the stored form stays the same.
+        t.tecla(Qt::Key_F3);
+        t.tecla(Qt::Key_End);
+        t.digita(QStringLiteral(" Maria"));
+        t.tecla(Qt::Key_F11);
+        QVERIFY2(amb.caixas.shown.isEmpty(), qPrintable(ultimaCaixa(amb)));
+        QCOMPARE(senhaGravada(), esperada.texto);
+        QCOMPARE(t.texto("txt_nome"), QStringLiteral("Ana Maria"));
+        QCOMPARE(t.texto("txt_senha"), QStringLiteral("ABC12"));
+    }
+
+    // A time is typed into "__:__", stored as a time and shown "hh:mm"; an
+    // incomplete one stops at its rule, an impossible one at the confirmation.
+    void timeField_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("digitada");
+        QTest::addColumn<QString>("caixa"); // empty: stored
+        for (const QString& e : qpx::test::engines()) {
+            QTest::addRow("%s: 08:05", qPrintable(e)) << e << "0805"
+                                                      << "";
+            QTest::addRow("%s: 23:59", qPrintable(e)) << e << "2359"
+                                                      << "";
+            QTest::addRow("%s: 25:70", qPrintable(e)) << e << "2570"
+                                                      << "QPX_Cadastro | Tipos incompatíveis.";
+            QTest::addRow("%s: 08:__", qPrintable(e))
+                << e << "08"
+                << "Atenção! | Informe a hora de entrada corretamento.\nExemplo 08:00";
+        }
+    }
+    void timeField()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, digitada);
+        QFETCH(QString, caixa);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Ambiente amb(db);
+        Tela t(usuarios());
+        ABRE(t);
+        t.tecla(Qt::Key_F2);
+        t.digita(QStringLiteral("Ana"));
+        t.tecla(Qt::Key_Return);
+        auto* entrada = t.w->findChild<qpx::ui::MaskedEdit*>("msk_hora_entrada");
+        QCOMPARE(entrada->maskedText(), QStringLiteral("__:__"));
+        t.digita(digitada);
+        t.tecla(Qt::Key_Return);
+        t.digita(QStringLiteral("1800"));
+        t.tecla(Qt::Key_F11);
+        if (!caixa.isEmpty()) {
+            QCOMPARE(ultimaCaixa(amb), caixa);
+            QCOMPARE(t.modo(), 1);
+            QCOMPARE(t.habilitados(), kEditando);
+            QCOMPARE(t.foco(), QStringLiteral("msk_hora_entrada"));
+            QCOMPARE(amb.conta(QStringLiteral("SELECT COUNT(*) FROM Usuario")), 0);
+            return;
+        }
+        QVERIFY2(amb.caixas.shown.isEmpty(), qPrintable(ultimaCaixa(amb)));
+        auto e = qpx::makeEntity(db.db(), u"Usuario");
+        QVERIFY(e->Localiza({1}));
+        const QTime hora = QTime::fromString(digitada, QStringLiteral("hhmm"));
+        QCOMPARE(e->time(u"HoraEntrada"), hora);
+        QCOMPARE(e->time(u"HoraSaida"), QTime(18, 0));
+        QCOMPARE(entrada->maskedText(), hora.toString(QStringLiteral("hh:mm")));
+        // New again: both back to the empty form.
+        t.tecla(Qt::Key_F2);
+        QCOMPARE(entrada->maskedText(), QStringLiteral("__:__"));
+        QCOMPARE(t.w->findChild<qpx::ui::MaskedEdit*>("msk_hora_saida")->maskedText(),
+                 QStringLiteral("__:__"));
+    }
+
+    // The next code comes from the entity's own addition; when there is no
+    // code left the reason is shown and the screen goes on browsing.
+    void proposalFromTheEntity_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QList<int>>("codigos");
+        QTest::addColumn<QString>("proposta"); // empty: none left
+        for (const QString& e : qpx::test::engines()) {
+            QTest::addRow("%s: empty", qPrintable(e)) << e << QList<int>{} << "1";
+            QTest::addRow("%s: 1 and 99", qPrintable(e)) << e << QList<int>{1, 99} << "100";
+            QTest::addRow("%s: highest taken", qPrintable(e))
+                << e << QList<int>{1, 2147483647} << "";
+        }
+    }
+    void proposalFromTheEntity()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QList<int>, codigos);
+        QFETCH(QString, proposta);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Ambiente amb(db);
+        for (int c : codigos)
+            QVERIFY2(amb.grava(QStringLiteral("Cliente"),
+                               {{QStringLiteral("Codigo"), c},
+                                {QStringLiteral("Razao Social"), QStringLiteral("C%1").arg(c)}}),
+                     qPrintable(amb.erro));
+        Tela t(clientes());
+        ABRE(t);
+        const QString mostrado = t.texto("txt_codigo");
+        const QStringList antes = t.habilitados();
+        t.tecla(Qt::Key_F2);
+        if (proposta.isEmpty()) {
+            QCOMPARE(amb.caixas.shown.size(), 1);
+            QCOMPARE(amb.caixas.lastTitle(), QStringLiteral("Erro de Consulta"));
+            QVERIFY2(amb.caixas.lastText().contains(QStringLiteral("2147483647")),
+                     qPrintable(amb.caixas.lastText()));
+            QCOMPARE(t.modo(), 0);
+            QCOMPARE(t.habilitados(), antes);
+            QCOMPARE(t.texto("txt_codigo"), mostrado);
+            QCOMPARE(t.texto("txt_nome"), QStringLiteral("C%1").arg(mostrado));
+            QVERIFY(!t.filho("frm_dados")->isEnabled());
+            return;
+        }
+        QVERIFY2(amb.caixas.shown.isEmpty(), qPrintable(ultimaCaixa(amb)));
+        QCOMPARE(t.modo(), 1);
+        QCOMPARE(t.texto("txt_codigo"), proposta);
+        t.digita(QStringLiteral("Novo"));
+        t.tecla(Qt::Key_F11);
+        QVERIFY2(amb.caixas.shown.isEmpty(), qPrintable(ultimaCaixa(amb)));
+        QCOMPARE(amb.conta(QStringLiteral("SELECT COUNT(*) FROM Cliente WHERE Codigo = ?"),
+                           {proposta.toInt()}),
+                 1);
+    }
+
+    // A question before storing answered No stores nothing and leaves the user
+    // editing what was typed; Yes stores it.
+    void questionBeforeStoring_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("tecla");
+        for (const QString& e : qpx::test::engines()) {
+            QTest::addRow("%s: alter", qPrintable(e)) << e << int(Qt::Key_F3);
+            QTest::addRow("%s: new", qPrintable(e)) << e << int(Qt::Key_F2);
+        }
+    }
+    void questionBeforeStoring()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, tecla);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Ambiente amb(db);
+        QVERIFY(amb.bancos({1, 2}));
+        Tela t(new ComPergunta(*declaracaoSimples(QStringLiteral("cadastro_banco"))));
+        ABRE(t);
+        t.tecla(Qt::Key(tecla));
+        const int modo = t.modo();
+        const QString codigo = t.texto("txt_codigo");
+        QTest::keyClick(t.w->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        t.digita(QStringLiteral("Outro"));
+        amb.caixas.answer(MsgAnswer::No);
+        t.tecla(Qt::Key_F11);
+        QCOMPARE(ultimaCaixa(amb), QStringLiteral("Atenção! | Gravar assim mesmo?"));
+        QCOMPARE(t.modo(), modo);
+        QCOMPARE(t.habilitados(), kEditando);
+        QVERIFY(t.filho("frm_dados")->isEnabled());
+        QCOMPARE(t.txt("txt_codigo")->isEnabled(), tecla == Qt::Key_F2);
+        QCOMPARE(t.texto("txt_codigo"), codigo);
+        QCOMPARE(t.texto("txt_nome"), QStringLiteral("Outro"));
+        QCOMPARE(t.foco(), QStringLiteral("txt_nome"));
+        QCOMPARE(amb.conta(QStringLiteral("SELECT COUNT(*) FROM Bancos WHERE Nome = 'Outro'")), 0);
+        QCOMPARE(amb.conta(QStringLiteral("SELECT COUNT(*) FROM Bancos")), 2);
+
+        amb.caixas.clear();
+        amb.caixas.answer(MsgAnswer::Yes);
+        t.tecla(Qt::Key_F11);
+        QCOMPARE(amb.caixas.shown.size(), 1);
+        QCOMPARE(t.modo(), 0);
+        QCOMPARE(t.habilitados(), kNavegando);
+        QCOMPARE(amb.conta(QStringLiteral("SELECT COUNT(*) FROM Bancos WHERE Nome = 'Outro'")), 1);
+        QCOMPARE(amb.conta(QStringLiteral("SELECT COUNT(*) FROM Bancos")),
+                 tecla == Qt::Key_F2 ? 3 : 2);
     }
 
     // One table of screens: every register's table is in the schema, every

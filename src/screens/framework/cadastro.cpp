@@ -751,7 +751,20 @@ void Cadastro::Pesquisa()
 void Cadastro::novo()
 {
     LimpaCampos();
-    PreparaInclusao();
+    try {
+        PreparaInclusao();
+    } catch (const DbError&) {
+        // The proposal could not be read: browsing goes on with the record
+        // the entity holds, as if New had not been pressed.
+        m_modo = Navegando;
+        if (!entidade().currentKey().isEmpty()) {
+            MostraRegistro();
+            HabilitaBotoes();
+        } else {
+            estadoTabelaVazia();
+        }
+        throw;
+    }
     for (QWidget* q : m_quadrosDados)
         q->setEnabled(true);
     foca(m_decl.focoInclusao);
@@ -814,6 +827,12 @@ void Cadastro::confirmaPassos(bool& gravou)
             DepoisDeGravar();
         } else {
             recusa(m.naoIncluiu, kErroVerificacao);
+            // A server gone or slow, or a lock held elsewhere: what was typed
+            // stays for the next Ok.
+            if (e.database().lastFailureTransient()) {
+                gravou = false;
+                return;
+            }
         }
     } else if (m_modo == Alterando) {
         AtribuiCampos();
@@ -824,6 +843,10 @@ void Cadastro::confirmaPassos(bool& gravou)
         } else {
             recusa(m.naoAlterou, kErroVerificacao);
             if (e.changedElsewhere()) return mostraAfresco();
+            if (e.database().lastFailureTransient()) {
+                gravou = false;
+                return;
+            }
         }
     }
     // The grid is refilled before browsing resumes: the record stays the one
@@ -877,9 +900,11 @@ void Cadastro::confirma()
 
 void Cadastro::cancela()
 {
+    // Read first: when the record cannot be read the user goes on editing.
+    const bool achou = entidade().Localiza(chave(m_chaveAtual));
     LimpaCampos();
     m_modo = Navegando;
-    if (entidade().Localiza(chave(m_chaveAtual)) || m_decl.mostraSempre) {
+    if (achou || m_decl.mostraSempre) {
         MostraRegistro();
         HabilitaBotoes();
         botao(QStringLiteral("cmd_alterar"))->setFocus();
@@ -1056,8 +1081,11 @@ void Cadastro::linhaDaGrade(const QStringList& textos)
         partes << m_chaveCampos[i]->chaveDoTexto(textos.value(i),
                                                  col ? col->kind : ColumnKind::Integer16);
     }
+    // The key chosen becomes current once it could be read: a failed read
+    // leaves the shown record the one Ok and Excluir act on.
+    const bool achou = entidade().Localiza(chave(partes));
     m_chaveAtual = partes;
-    if (entidade().Localiza(chave(m_chaveAtual))) MostraRegistro();
+    if (achou) MostraRegistro();
 }
 
 } // namespace qpx::screens

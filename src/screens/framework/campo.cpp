@@ -7,6 +7,7 @@
 #include "services/accountmask.h"
 #include "services/format.h"
 #include "services/numbers.h"
+#include "services/password.h"
 #include "ui/campos.h"
 #include "ui/lists.h"
 #include "ui/textfield.h"
@@ -325,6 +326,13 @@ void Campo::mostra(const QVariant& valor, ColumnKind kind)
     case Tipo::Conta:
         defineTexto(MascaraConta(valor.toString().trimmed()));
         return;
+    case Tipo::Senha: {
+        // Stored encoded; one that does not decode (a character below the
+        // offset) shows empty rather than garbled, for a new one to be typed.
+        const ResultadoSenha senha = DecodificaSenha(valor.toString());
+        defineTexto(senha ? senha.texto : QString());
+        return;
+    }
     case Tipo::Marca: {
         bool marcada = valor.toBool();
         if (x.itens.size() == 2) marcada = mesmoValor(x.itens[1].valor, valor);
@@ -386,6 +394,12 @@ QVariant Campo::valor(ColumnKind kind) const
     }
     case Tipo::Conta:
         return RetiraMascaraConta(texto().trimmed());
+    case Tipo::Senha: {
+        // Stored as the suite's other programs read it.
+        const ResultadoSenha senha = CodificaSenha(texto());
+        if (!senha) throw ErroConfirmacao{senha.erro, c};
+        return senha.texto;
+    }
     case Tipo::Marca: {
         const bool marcada = static_cast<QCheckBox*>(m_widget)->isChecked();
         if (x.itens.size() == 2) return x.itens[marcada ? 1 : 0].valor;
