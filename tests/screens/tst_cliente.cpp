@@ -3,16 +3,12 @@
 // the order of the checks on Ok, the telephone's two forms, CPF and CNPJ
 // numbers (letters included) checked when their field is left, duplicates,
 // deletion, and the lookup finding a customer by its CNPJ.
-#include "screens/lookup/consulta.h"
-#include "tst_register_fixture.h"
-
-#include "ui/textfield.h"
+#include "tst_pessoas_fixture.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QTimer>
 
 using namespace regtest;
+using namespace pessoastest;
 using qpx::MsgAnswer;
 
 namespace {
@@ -90,37 +86,9 @@ QStringList itens(const Tela& t, const char* nome)
     return out;
 }
 
-// What a field shows, a masked one with its free places.
-QString visto(const Tela& t, const QString& nome)
-{
-    if (auto* m = t.w->findChild<qpx::ui::MaskedEdit*>(nome)) return m->maskedText();
-    return t.texto(nome);
-}
-
 bool marcado(const Tela& t, const char* nome)
 {
     return t.w->findChild<QCheckBox*>(QLatin1String(nome))->isChecked();
-}
-
-// The field that has the focus in the register's window, also while a list
-// shows its popup.
-QString foco(const Tela& t)
-{
-    QWidget* f = t.w->focusWidget();
-    return f ? f->objectName() : QString();
-}
-
-// A list opened by itself on entry: the n-th item chosen in its popup, which
-// has the keyboard while it is open.
-bool escolheNoPopup(int n)
-{
-    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; })) return false;
-    QWindow* popup = QApplication::activePopupWidget()->windowHandle();
-    QTest::keyClick(popup, Qt::Key_Home);
-    for (int i = 0; i < n; ++i)
-        QTest::keyClick(popup, Qt::Key_Down);
-    QTest::keyClick(popup, Qt::Key_Return);
-    return QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; });
 }
 
 std::unique_ptr<qpx::Entity> gravado(Ambiente& amb, int codigo)
@@ -554,49 +522,10 @@ class TstCliente : public QObject
         ABRE(t);
         QCOMPARE(t.texto("txt_codigo"), QStringLiteral("40010"));
 
-        QStringList achados;
-        std::function<void()> age = [&] {
-            auto* tela = qobject_cast<qpx::lookup::Consulta*>(QApplication::activeModalWidget());
-            // Its activation ends with the focus in the condition.
-            auto* condicao =
-                tela ? tela->findChild<QLineEdit*>(QStringLiteral("txt_condicao")) : nullptr;
-            if (!tela || !QTest::qWaitForWindowActive(tela) || !condicao->hasFocus()) {
-                QTimer::singleShot(10, age);
-                return;
-            }
-            QWindow* janela = tela->windowHandle();
-            auto* campo = tela->findChild<QComboBox*>(QStringLiteral("cbo_campo"));
-            auto* operador = tela->findChild<QComboBox*>(QStringLiteral("cbo_operador"));
-            campo->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(janela, Qt::Key_Home);
-            for (int i = 0; i < campo->count() && campo->currentText() != "CGC"; ++i)
-                QTest::keyClick(janela, Qt::Key_Down);
-            QTest::keyClick(janela, Qt::Key_Return);
-            QCOMPARE(operador->hasFocus(), true);
-            QTest::keyClick(janela, Qt::Key_Home);
-            for (int i = 0; i < operador->count() && operador->currentText() != "Igual"; ++i)
-                QTest::keyClick(janela, Qt::Key_Down);
-            QTest::keyClick(janela, Qt::Key_Return);
-            QCOMPARE(condicao->hasFocus(), true);
-            QTest::keyClick(janela, Qt::Key_Backspace);
-            for (QChar c : QStringLiteral("12.ABC.345/01DE-35"))
-                QTest::keyClick(janela, c.toLatin1());
-            QTest::keyClick(janela, Qt::Key_Return);
-            auto* grade = tela->findChild<qpx::ui::GridView*>(QStringLiteral("MSFlexGrid"));
-            QTRY_VERIFY(grade->model()->rowCount() > 0);
-            for (int r = 0; r < grade->model()->rowCount(); ++r)
-                achados << grade->model()->index(r, 0).data().toString();
-            grade->setFocus();
-            QTest::keyClick(grade, Qt::Key_Return);
-        };
-        QTimer::singleShot(0, age);
-        t.tecla(Qt::Key_F5);
-        QTRY_VERIFY(!QApplication::activeModalWidget());
-        QApplication::setActiveWindow(t.w.get());
-        QCoreApplication::processEvents();
+        const Achados achados = pesquisaPorF5(t, "CGC", "Igual", "12.ABC.345/01DE-35");
+        QVERIFY2(achados.erro.isEmpty(), qPrintable(achados.erro));
         QVERIFY2(amb.caixas.shown.isEmpty(), qPrintable(amb.caixas.lastText()));
-        QVERIFY(!achados.isEmpty());
-        QCOMPARE(achados.first(), QStringLiteral("40000"));
+        QCOMPARE(achados.codigos, QStringList{"40000"});
         QCOMPARE(t.texto("txt_codigo"), QStringLiteral("40000"));
         QCOMPARE(visto(t, "msk_cgc"), QStringLiteral("12.ABC.345/01DE-35"));
         QCOMPARE(t.cadastro()->codigoAtual().toInt(), 40000);

@@ -3,13 +3,10 @@
 // field (phones, a CNPJ with letters, the account and the code beside it),
 // the order of the checks on Ok, a code already used refused when stored,
 // and deletion.
-#include "tst_register_fixture.h"
-#include "ui/textfield.h"
-
-#include <QComboBox>
-#include <QLabel>
+#include "tst_pessoas_fixture.h"
 
 using namespace regtest;
+using namespace pessoastest;
 using qpx::MsgAnswer;
 
 namespace {
@@ -49,35 +46,9 @@ bool semeia(Ambiente& amb)
     return true;
 }
 
-QString visto(const Tela& t, const QString& nome)
-{
-    if (auto* m = t.w->findChild<qpx::ui::MaskedEdit*>(nome)) return m->maskedText();
-    if (auto* l = t.w->findChild<QLabel*>(nome)) return l->text();
-    return t.texto(nome);
-}
-
 QComboBox* conta(const Tela& t)
 {
     return t.w->findChild<QComboBox*>(QStringLiteral("cbo_conta"));
-}
-
-QString foco(const Tela& t)
-{
-    QWidget* f = t.w->focusWidget();
-    return f ? f->objectName() : QString();
-}
-
-// The account list opens by itself on entry: the n-th item chosen in its
-// popup, which has the keyboard while it is open.
-bool escolheNoPopup(int n)
-{
-    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; })) return false;
-    QWindow* popup = QApplication::activePopupWidget()->windowHandle();
-    QTest::keyClick(popup, Qt::Key_Home);
-    for (int i = 0; i < n; ++i)
-        QTest::keyClick(popup, Qt::Key_Down);
-    QTest::keyClick(popup, Qt::Key_Return);
-    return QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; });
 }
 
 std::unique_ptr<qpx::Entity> gravado(Ambiente& amb, int empresa, int codigo)
@@ -315,6 +286,30 @@ class TstFornecedor : public QObject
         QCOMPARE(amb.caixas.lastTitle(), QStringLiteral("Erro de Verificação!"));
         QCOMPARE(gravado(amb, 1, 27)->text(u"Nome"), QStringLiteral("Distribuidora Horizonte"));
         QCOMPARE(t.modo(), 0);
+    }
+
+    // F5 opens the supplier lookup; a search by a CNPJ issued with letters, as
+    // stored, finds the supplier and brings it back to the register.
+    void pesquisaPorCnpj_data() { qpx::test::addEngineRows(); }
+    void pesquisaPorCnpj()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Ambiente amb(db);
+        SEMEIA(amb);
+        QVariantMap letras = fornecedor(1, 6, "Manutenção Delta", 3);
+        letras["CGC"] = "R7.T2Y.9WZ/0001-99";
+        QVERIFY2(amb.grava("Fornecedor", letras), qPrintable(amb.erro));
+        Tela t(kPrograma);
+        ABRE(t);
+        QCOMPARE(t.texto("txt_codigo"), QStringLiteral("27"));
+        const Achados achados = pesquisaPorF5(t, "CGC", "Igual", "R7.T2Y.9WZ/0001-99");
+        QVERIFY2(achados.erro.isEmpty(), qPrintable(achados.erro));
+        QVERIFY2(amb.caixas.shown.isEmpty(), qPrintable(amb.caixas.lastText()));
+        QCOMPARE(achados.codigos, QStringList{"6"});
+        QCOMPARE(t.texto("txt_codigo"), QStringLiteral("6"));
+        QCOMPARE(visto(t, "msk_cgc"), QStringLiteral("R7.T2Y.9WZ/0001-99"));
+        QCOMPARE(visto(t, "lbl_conta"), QStringLiteral("03"));
     }
 
     // Deleting asks in the register's words; the company's last supplier
