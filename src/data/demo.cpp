@@ -450,46 +450,52 @@ void products(Loader& l)
                                    {"Ativo", true}});
 }
 
-void people(Loader& l)
+// Due-date types: three periods a month, two, and one.
+void dueDates(Loader& l)
 {
-    l.row("Vencimento", {{"Codigo", 1},
-                         {"Dia 1 Inicial", 1},
-                         {"Dia 1 Final", 10},
-                         {"Dia 1 Vencimento", 15},
-                         {"Dia 2 Inicial", 11},
-                         {"Dia 2 Final", 20},
-                         {"Dia 2 Vencimento", 25},
-                         {"Dia 3 Inicial", 21},
-                         {"Dia 3 Final", 31},
-                         {"Dia 3 Vencimento", 5}});
-    l.row("Vencimento", {{"Codigo", 2},
-                         {"Dia 1 Inicial", 1},
-                         {"Dia 1 Final", 15},
-                         {"Dia 1 Vencimento", 20},
-                         {"Dia 2 Inicial", 16},
-                         {"Dia 2 Final", 31},
-                         {"Dia 2 Vencimento", 5}});
+    const QList<QList<int>> tipos = {{1, 1, 10, 15, 11, 20, 25, 21, 31, 5},
+                                     {2, 1, 15, 20, 16, 31, 5, 0, 0, 0},
+                                     {3, 1, 31, 10, 0, 0, 0, 0, 0, 0}};
+    for (const QList<int>& v : tipos)
+        l.row("Vencimento", {{"Codigo", v[0]},
+                             {"Dia 1 Inicial", v[1]},
+                             {"Dia 1 Final", v[2]},
+                             {"Dia 1 Vencimento", v[3]},
+                             {"Dia 2 Inicial", v[4]},
+                             {"Dia 2 Final", v[5]},
+                             {"Dia 2 Vencimento", v[6]},
+                             {"Dia 3 Inicial", v[7]},
+                             {"Dia 3 Final", v[8]},
+                             {"Dia 3 Vencimento", v[9]}});
+}
 
+// Customers with a CPF and with a CNPJ (one of the CNPJs issued with letters),
+// of every due-date type, agreement and company, one inactive; and the
+// agreement customers.
+void customers(Loader& l)
+{
     struct Customer
     {
         int code;
         const char *name, *street, *district, *phone, *cnpj, *cpf, *email;
-        int due, agreement;
+        int due, agreement, company;
         bool inactive;
     };
     const Customer customers[] = {
         {1, "Transportadora Rota Sul Ltda", "Rod. Dom Pedro I, km 140", "Jardim Santa Mônica",
-         "1932223344", "29.384.756/0001-63", "", "financeiro@rotasul.com.br", 1, 2, false},
+         "1932223344", "29.384.756/0001-63", "", "financeiro@rotasul.com.br", 1, 2, 1, false},
         {2, "João da Silva Santos", "Rua Barão de Jaguara, 455", "Centro", "1998123456", "",
-         "529.982.247-25", "joao.santos@email.com.br", 2, 4, false},
+         "529.982.247-25", "joao.santos@email.com.br", 2, 4, 1, false},
         {3, "Maria das Graças Oliveira", "Rua José Paulino, 1020", "Centro", "1987654321", "",
-         "390.533.447-05", "", 2, 4, false},
+         "390.533.447-05", "", 2, 4, 2, false},
         {4, "Prefeitura Municipal de Campinas", "Av. Anchieta, 200", "Centro", "1921160555",
-         "61.058.274/0001-26", "", "frota@campinas.sp.gov.br", 1, 1, false},
+         "61.058.274/0001-26", "", "frota@campinas.sp.gov.br", 1, 1, 1, false},
         {5, "Cooperativa de Táxis Campinas", "Rua Conceição, 233", "Cambuí", "1932531010",
-         "84.512.903/0001-41", "", "cooperativa@taxicampinas.com.br", 1, 3, false},
+         "84.512.903/0001-41", "", "cooperativa@taxicampinas.com.br", 3, 3, 1, false},
         {6, "Carlos Eduardo Ferreira", "Rua Maria Monteiro, 88", "Cambuí", "1991112233", "",
-         "714.602.380-01", "", 2, 4, true}};
+         "714.602.380-01", "", 2, 4, 2, true},
+        {7, "Entregas Rápidas Alfa Ltda", "Av. John Boyd Dunlop, 3900", "Jardim Ipaussurama",
+         "1932768800", "AB.3K7.Q2N/0001-51", "", "contato@entregasalfa.com.br", 3, 2, 2, false}};
     for (const Customer& c : customers) {
         const bool company = *c.cnpj != '\0';
         l.row("Cliente", {{"Codigo", c.code},
@@ -507,7 +513,7 @@ void people(Loader& l)
                           {"Orgao Emissor", company ? QString() : t("SSP/SP")},
                           {"Codigo do Vencimento", c.due},
                           {"Codigo do Convenio", c.agreement},
-                          {"Empresa", 1},
+                          {"Empresa", c.company},
                           {"Inativo", c.inactive},
                           {"Imprime Duplicata", company},
                           {"Email", t(c.email)},
@@ -521,13 +527,19 @@ void people(Loader& l)
         l.row(
             "Cliente_Conveniado",
             {{"Codigo do Convenio", agreement}, {"Codigo do Conveniado", code}, {"Nome", t(name)}});
+}
 
-    const QList<std::tuple<int, const char*, const char*, const char*>> suppliers = {
-        {1, "Distribuidora de Combustíveis Horizonte", "07.341.562/0001-48", "1932581000"},
-        {2, "Bebidas Vale do Sol Ltda", "37.492.018/0001-68", "1932419900"},
-        {3, "Lubrificantes Paulista Ltda", "19.028.374/0001-43", "1135551200"}};
-    for (const auto& [code, name, cnpj, phone] : suppliers)
-        l.row("Fornecedor", {{"Empresa", 1},
+// Suppliers of both companies, one with a CNPJ issued with letters.
+void suppliers(Loader& l)
+{
+    const QList<std::tuple<int, int, const char*, const char*, const char*, int>> suppliers = {
+        {1, 1, "Distribuidora de Combustíveis Horizonte", "07.341.562/0001-48", "1932581000", 1},
+        {1, 2, "Bebidas Vale do Sol Ltda", "37.492.018/0001-68", "1932419900", 2},
+        {1, 3, "Lubrificantes Paulista Ltda", "19.028.374/0001-43", "1135551200", 2},
+        {1, 4, "Manutenção de Bombas Delta", "R7.T2Y.9WZ/0001-99", "1933047710", 3},
+        {2, 1, "Doces e Salgados Primavera", "37.492.018/0001-68", "32419900", 2}};
+    for (const auto& [company, code, name, cnpj, phone, account] : suppliers)
+        l.row("Fornecedor", {{"Empresa", company},
                              {"Codigo", code},
                              {"Nome", t(name)},
                              {"Endereco", t("Rod. Anhanguera, km 98")},
@@ -536,12 +548,17 @@ void people(Loader& l)
                              {"UF", "SP"},
                              {"CEP", "13.065-700"},
                              {"Telefone", t(phone)},
+                             {"Fax", code == 1 ? t("1932581001") : QString()},
                              {"Vendedor", code == 1 ? t("Ricardo Almeida") : t("Fernanda Rocha")},
                              {"CGC", t(cnpj)},
                              {"Inscricao Estadual", "244567891112"},
-                             {"Codigo da Conta", code == 1 ? 1 : 2},
-                             {"Conta Contabil", code == 1 ? "21010001" : "21010002"}});
+                             {"Codigo da Conta", account},
+                             {"Conta Contabil", QStringLiteral("2101%1").arg(account * 1000 + code,
+                                                                             4, 10, QChar(u'0'))}});
+}
 
+void people(Loader& l)
+{
     struct Employee
     {
         int code;
@@ -762,6 +779,9 @@ bool loadDemoData(Database& db, QString* error)
     companies(l);
     forecourt(l);
     products(l);
+    dueDates(l);
+    customers(l);
+    suppliers(l);
     people(l);
     payroll(l);
     access(l);

@@ -4,6 +4,8 @@
 #include "screens/forecourt/cadastro_conversao_medicao.h"
 #include "screens/framework/simples.h"
 #include "screens/lookup/consulta.h"
+#include "screens/people/cadastro_cliente.h"
+#include "screens/people/cadastro_fornecedor.h"
 
 namespace qpx::screens {
 
@@ -47,7 +49,7 @@ const QList<Tela>& telas()
         cadastro("cadastro_bomba", "Cadastro de Bicos de Bombas de Combustíveis", "Bomba",
                  &propria<CadastroBomba>),
         cadastro("cadastro_cartao", "Cadastro de Cartão de Crédito", "Cartao_Credito"),
-        cadastro("cadastro_cliente", "Cadastro de Clientes", "Cliente", nullptr,
+        cadastro("cadastro_cliente", "Cadastro de Clientes", "Cliente", &propria<CadastroCliente>,
                  "consulta_cliente"),
         cadastro("cadastro_cliente_conveniado", "Cadastro de Cliente Conveniado",
                  "Cliente_Conveniado", nullptr, "consulta_cliente_conveniado"),
@@ -63,8 +65,8 @@ const QList<Tela>& telas()
         cadastro("cadastro_dependente", "Cadastro de Dependente", "Dependente", nullptr,
                  "consulta_dependente"),
         cadastro("cadastro_empresa", "Cadastro de Empresas", "Empresas"),
-        cadastro("cadastro_fornecedor", "Cadastro de Fornecedores", "Fornecedor", nullptr,
-                 "consulta_fornecedor"),
+        cadastro("cadastro_fornecedor", "Cadastro de Fornecedores", "Fornecedor",
+                 &propria<CadastroFornecedor>, "consulta_fornecedor"),
         cadastro("cadastro_funcionario", "Cadastro de Funcionários", "Funcionario", nullptr,
                  "consulta_funcionario"),
         cadastro("cadastro_grau_dependencia", "Cadastro de Grau de Dependência", "Grau_Dependencia",

@@ -256,8 +256,15 @@ void TextField::focusInEvent(QFocusEvent* event)
 
 namespace {
 
-// Qt's mask notation: '0' takes a digit and may stay blank, so a half-typed field
-// still emits editingFinished; letters and signs with a meaning are escaped.
+// The places a user fills: '#' a digit, 'A' a digit or a letter.
+bool isPlace(QChar c)
+{
+    return c == u'#' || c == u'A';
+}
+
+// Qt's mask notation: '0' takes a digit and 'N' a letter or digit, both may
+// stay blank, so a half-typed field still emits editingFinished; letters and
+// signs with a meaning are escaped.
 QString toQtMask(const QString& mask)
 {
     static const QString special = QStringLiteral("AaNnXx90Dd#HhBb><!\\[]{};");
@@ -265,6 +272,11 @@ QString toQtMask(const QString& mask)
     for (QChar c : mask) {
         if (c == u'#') {
             out += u'0';
+            continue;
+        }
+        if (c == u'A') {
+            // Upper case for this place only.
+            out += QStringLiteral(">N!");
             continue;
         }
         if (special.contains(c)) out += u'\\';
@@ -344,7 +356,7 @@ QString MaskedEdit::clipText() const
     const QString shown = displayText();
     QString out;
     for (qsizetype i = 0; i < m_mask.size() && i < shown.size(); ++i)
-        if (m_mask.at(i) == u'#' && shown.at(i) != kPrompt) out += shown.at(i);
+        if (isPlace(m_mask.at(i)) && shown.at(i) != kPrompt) out += shown.at(i);
     return out;
 }
 
@@ -360,13 +372,14 @@ void MaskedEdit::setMaskedText(const QString& text)
 QString MaskedEdit::emptyForm() const
 {
     QString out = m_mask;
-    out.replace(u'#', kPrompt);
+    for (QChar& c : out)
+        if (isPlace(c)) c = kPrompt;
     return out;
 }
 
 bool MaskedEdit::isComplete() const
 {
-    return clipText().size() == m_mask.count(u'#');
+    return clipText().size() == m_mask.count(u'#') + m_mask.count(u'A');
 }
 
 QDate MaskedEdit::date() const

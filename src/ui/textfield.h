@@ -12,8 +12,10 @@
 //   txt_codigo->setText("100");   // shown whole, though only 3 digits can be typed
 //
 // MaskedEdit: a field with an input mask in the suite's notation: "#" takes one
-// digit, every other character is a literal ("##/##/####", "##.###-###",
-// "(###) ###-####", "##.###.###/####-##", "##/####", "##:##"). Free places show
+// digit, "A" a digit or a letter A-Z (typed lower case comes in upper case),
+// every other character is a literal ("##/##/####", "##.###-###",
+// "(###) ###-####", "##.###.###/####-##", "AA.AAA.AAA/AAAA-##" for a CNPJ that
+// may carry letters, "##/####", "##:##"). Free places show
 // the prompt character "_". Read it with maskedText() (literals and prompts:
 // "12/03/____", what the tables store) or clipText() (the typed characters
 // only: "1203"); QLineEdit::text() drops the prompts and is not the value.

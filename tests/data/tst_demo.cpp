@@ -24,9 +24,20 @@ QMap<QString, int> rowCounts(Database& db)
     return counts;
 }
 
+// A tax number without its punctuation: digits, and the letters a CNPJ may
+// carry since July 2026.
 QString digits(QString text)
 {
-    return text.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    return text.remove(QRegularExpression(QStringLiteral("[^0-9A-Z]")));
+}
+
+int distinct(Database& db, const QString& column, const QString& table)
+{
+    return db
+        .AbreConsulta(
+            QStringLiteral("SELECT COUNT(DISTINCT %1) FROM %2").arg(db.dialect().id(column), table))
+        .field(0)
+        .value.toInt();
 }
 
 } // namespace
@@ -95,6 +106,24 @@ class TestDemo : public QObject
             }
         }
         QVERIFY(documents >= 10);
+        // The customer and supplier registers show every kind of record: CPF
+        // and CNPJ (with letters too), each due-date type, several agreements,
+        // both companies.
+        for (const char* table : {"Cliente", "Fornecedor"}) {
+            int comLetras = 0;
+            for (Recordset rs = db.AbreConsulta(
+                     QStringLiteral("SELECT CGC FROM %1").arg(QLatin1String(table)));
+                 !rs.eof(); rs.moveNext())
+                if (rs.field(0).value.toString().contains(
+                        QRegularExpression(QStringLiteral("[A-Z]"))))
+                    ++comLetras;
+            QVERIFY2(comLetras > 0, table);
+        }
+        QCOMPARE(distinct(db, QStringLiteral("Codigo do Vencimento"), QStringLiteral("Cliente")),
+                 3);
+        QVERIFY(distinct(db, QStringLiteral("Codigo do Convenio"), QStringLiteral("Cliente")) >= 3);
+        QCOMPARE(distinct(db, QStringLiteral("Empresa"), QStringLiteral("Cliente")), 2);
+        QCOMPARE(distinct(db, QStringLiteral("Empresa"), QStringLiteral("Fornecedor")), 2);
 
         // Fuel codes keep their blank; prices their four decimals.
         Entity fuel(db, *findTable(u"Combustivel"));

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -469,6 +470,19 @@ class TstWidgets : public QObject
                               << "12345678000195"
                               << "12.345.678/0001-95"
                               << "12345678000195" << true;
+        // Since July 2026 a CNPJ may carry letters in its first twelve places.
+        QTest::newRow("cnpj with letters") << "AA.AAA.AAA/AAAA-##"
+                                           << "12abc34501de35"
+                                           << "12.ABC.345/01DE-35"
+                                           << "12ABC34501DE35" << true;
+        QTest::newRow("cnpj, letters where digits go") << "AA.AAA.AAA/AAAA-##"
+                                                       << "12ABC34501DExy"
+                                                       << "12.ABC.345/01DE-__"
+                                                       << "12ABC34501DE" << false;
+        QTest::newRow("cnpj, signs dropped") << "AA.AAA.AAA/AAAA-##"
+                                             << "1*2 a"
+                                             << "12.A__.___/____-__"
+                                             << "12A" << false;
         QTest::newRow("month") << "##/####"
                                << "032000"
                                << "03/2000"
@@ -524,6 +538,10 @@ class TstWidgets : public QObject
                                     << ""
                                     << "__.___-___"
                                     << "";
+        QTest::newRow("cnpj with letters") << "AA.AAA.AAA/AAAA-##"
+                                           << "12.abc.345/01de-35"
+                                           << "12.ABC.345/01DE-35"
+                                           << "12ABC34501DE35";
     }
     void maskedStoredText()
     {
@@ -532,7 +550,9 @@ class TstWidgets : public QObject
         QFETCH(QString, masked);
         QFETCH(QString, clip);
         MaskedEdit field(mask);
-        QCOMPARE(field.emptyForm(), QString(mask).replace(u'#', u'_'));
+        QCOMPARE(
+            field.emptyForm(),
+            QString(mask).replace(QRegularExpression(QStringLiteral("[#A]")), QStringLiteral("_")));
         field.setMaskedText(stored);
         QCOMPARE(field.maskedText(), masked);
         QCOMPARE(field.clipText(), clip);

@@ -662,7 +662,8 @@ bool Cadastro::ValidaCampos()
             break;
         }
         if (!passa) {
-            msgInformation(v.mensagem, kAtencao);
+            // An empty message: the check has shown its own.
+            if (!v.mensagem.isEmpty()) msgInformation(v.mensagem, kAtencao);
             foca(v.foco.isEmpty() ? v.controle : v.foco);
             return false;
         }
@@ -734,7 +735,13 @@ void Cadastro::Pesquisa()
         const QString peca = PegaRetorno(m_decl.chave.retorno.value(i, i + 1));
         const ColumnDecl* col = tab.column(m_chaveCampos[i]->decl().propriedade);
         const ColumnKind kind = col ? col->kind : ColumnKind::Integer16;
-        if (tipoInteiro(kind)) {
+        if (kind == ColumnKind::Integer32) {
+            // 32-bit codes (customers, products) come back whole.
+            bool ok = false;
+            const int n = peca.trimmed().toInt(&ok);
+            if (!ok) return;
+            partes << n;
+        } else if (tipoInteiro(kind)) {
             const std::optional<qint16> n = Inteiro16(peca);
             if (!n) return;
             partes << int(*n);
@@ -965,8 +972,13 @@ void Cadastro::ultimo()
 bool Cadastro::eventFilter(QObject* obj, QEvent* e)
 {
     const QEvent::Type tipo = e->type();
-    if (tipo != QEvent::KeyPress && tipo != QEvent::FocusOut) return false;
+    if (tipo != QEvent::KeyPress && tipo != QEvent::FocusOut && tipo != QEvent::FocusIn)
+        return false;
     if (!obj->isWidgetType() || static_cast<QWidget*>(obj)->window() != this) return false;
+    if (tipo == QEvent::FocusIn) {
+        if (Campo* c = campoDe(obj)) c->entra();
+        return false;
+    }
     if (tipo == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(e);
         if (teclaDaTela(tecla)) return true;
@@ -1052,6 +1064,10 @@ void Cadastro::saidaDoCampo(Campo* c)
     // record) is not left by the user.
     if (m_modo == Navegando || !f->isEnabled() || !f->isVisible() || m_encerrada) return;
     c->reformata();
+    if (c->decl().x.aoSair && !c->decl().x.aoSair(*this, *c)) {
+        foca(f);
+        return;
+    }
     if (m_modo != Incluindo || c->vazio()) return;
     Entity& e = entidade();
     const ChaveDecl& k = m_decl.chave;

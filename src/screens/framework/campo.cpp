@@ -2,12 +2,14 @@
 
 #include "data/acesso.h"
 #include "data/database.h"
+#include "data/entities.h"
 #include "data/schema.h"
 #include "screens/framework/helpers.h"
 #include "services/accountmask.h"
 #include "services/format.h"
 #include "services/numbers.h"
 #include "services/password.h"
+#include "services/phone.h"
 #include "ui/campos.h"
 #include "ui/lists.h"
 #include "ui/textfield.h"
@@ -114,8 +116,10 @@ Campo::Campo(const CampoDecl& decl, QWidget* pai) : m_decl(decl)
     case Tipo::Texto:
     case Tipo::Conta:
     case Tipo::Senha:
-    case Tipo::Digitos: {
+    case Tipo::Digitos:
+    case Tipo::Telefone: {
         auto* f = new ui::TextField(m_decl.tamanho, pai);
+        if (m_decl.tipo == Tipo::Telefone) f->setDigitsOnly(true);
         if (m_decl.tipo == Tipo::Digitos) {
             f->setDigitsOnly(true);
             f->setSelectAllOnEntry(true);
@@ -266,11 +270,17 @@ bool Campo::carregaLista(QString* erro)
         // Read whole and closed at once: no statement stays open while the user works.
         Recordset rs = db.AbreConsulta(f.sql, f.valores);
         for (; !rs.eof(); rs.moveNext()) {
-            QStringList partes;
-            for (const QString& c : x.colunasTexto)
-                partes << rs.field(c).value.toString();
+            QString texto;
+            if (x.textoDoItem) {
+                texto = x.textoDoItem(rs);
+            } else {
+                QStringList partes;
+                for (const QString& c : x.colunasTexto)
+                    partes << rs.field(c).value.toString();
+                texto = partes.join(QStringLiteral(" - "));
+            }
             m_valoresLista << rs.field(x.colunaValor).value;
-            l->addItem(partes.join(QStringLiteral(" - ")), int(m_valoresLista.size() - 1));
+            l->addItem(texto, int(m_valoresLista.size() - 1));
         }
     } catch (const DbError& e) {
         if (erro) *erro = e.description;
@@ -342,8 +352,17 @@ void Campo::mostra(const QVariant& valor, ColumnKind kind)
     case Tipo::Opcao:
         static_cast<ui::OptionPair*>(m_widget)->setChosen(indiceDoValor(valor));
         return;
-    case Tipo::Lista:
-        static_cast<QComboBox*>(m_widget)->setCurrentIndex(indiceDoValor(valor));
+    case Tipo::Lista: {
+        int i = indiceDoValor(valor);
+        if (i >= 0 && !x.confirmaEm.isEmpty()) {
+            const auto e = makeEntity(acessoDados(), x.confirmaEm);
+            if (e && !e->Localiza({valor})) i = -1;
+        }
+        static_cast<QComboBox*>(m_widget)->setCurrentIndex(i);
+        return;
+    }
+    case Tipo::Telefone:
+        defineTexto(FormataTelefone(valor.toString()));
         return;
     case Tipo::ListaDados: {
         auto* d = static_cast<ui::DataCombo*>(m_widget);
@@ -400,6 +419,8 @@ QVariant Campo::valor(ColumnKind kind) const
         if (!senha) throw ErroConfirmacao{senha.erro, c};
         return senha.texto;
     }
+    case Tipo::Telefone:
+        return LimpaTelefone(texto());
     case Tipo::Marca: {
         const bool marcada = static_cast<QCheckBox*>(m_widget)->isChecked();
         if (x.itens.size() == 2) return x.itens[marcada ? 1 : 0].valor;
@@ -497,8 +518,17 @@ bool Campo::itemEscolhido() const
     return !vazio();
 }
 
+void Campo::entra()
+{
+    if (m_decl.tipo == Tipo::Telefone) defineTexto(LimpaTelefone(texto()));
+}
+
 void Campo::reformata()
 {
+    if (m_decl.tipo == Tipo::Telefone) {
+        defineTexto(FormataTelefone(texto()));
+        return;
+    }
     if (!numerico()) return;
     auto* f = qobject_cast<ui::TextField*>(m_widget);
     if (!f) return;

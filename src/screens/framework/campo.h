@@ -21,12 +21,14 @@ class QWidget;
 
 namespace qpx {
 class Entity;
+class Recordset;
 enum class ColumnKind;
 } // namespace qpx
 
 namespace qpx::screens {
 
 class Cadastro;
+class Campo;
 
 // Position and size in twips (1/1440 inch), relative to the parent control.
 struct Retangulo
@@ -52,6 +54,7 @@ enum class Tipo {
     Senha,      // password: typed characters hidden
     Memo,       // several lines; Enter still moves on
     Rotulo,     // a read-only value in a box
+    Telefone,   // digits typed; shown with its punctuation, bare while edited, stored bare
 };
 
 // How a number field reads its text: its value, or why it is not one (the
@@ -91,7 +94,16 @@ struct CampoExtras
     QList<ItemLista> itens = {};
     std::function<FonteLista()> fonte = {};
     QStringList colunasTexto = {}; // joined by " - " into an item's text
+    // An item's text composed from its row; set, it replaces `colunasTexto`.
+    std::function<QString(const Recordset&)> textoDoItem = {};
     QString colunaValor = {};
+    // Lists: the table (keyed by the item value alone) that must still hold a
+    // stored value for its item to be shown chosen; another station may have
+    // deleted it since the list was filled.
+    QString confirmaEm = {};
+    // Leaving the field in modes 1 and 2: false (after its own message) puts
+    // the focus back, so the field cannot be left with a wrong value.
+    std::function<bool(const Cadastro&, const Campo&)> aoSair = {};
     bool abreAoEntrar = false; // lists: the list drops down when entered
     QString quadro = {};       // the frame it sits in; empty: frm_dados
     QString proximo = {}; // where Enter moves; empty: the next declared field, after the last Ok
@@ -147,8 +159,11 @@ class Campo
     bool dataValida() const;
     bool itemEscolhido() const;
 
-    // Leaving the field: number fields take their display form again.
+    // Leaving the field: number fields take their display form again, phones
+    // their punctuation.
     void reformata();
+    // Entering the field: a phone loses its punctuation for editing.
+    void entra();
 
   private:
     Leitura le(QStringView texto) const;

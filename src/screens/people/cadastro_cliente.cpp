@@ -1,0 +1,171 @@
+#include "screens/people/cadastro_cliente.h"
+
+#include "data/acesso.h"
+#include "data/database.h"
+#include "data/entities/cliente.h"
+#include "screens/people/pessoas.h"
+#include "services/format.h"
+
+#include <QCheckBox>
+
+namespace qpx::screens {
+
+namespace {
+
+using pessoas::campo;
+
+// "1 - Dia 01 a 10 V. 15  |  Dia 11 a 20 V. 25  |  Dia 21 a 31 V. 05"
+QString textoDoVencimento(const Recordset& rs)
+{
+    auto dia = [&rs](int periodo, const char* parte) {
+        const QString coluna = QStringLiteral("Dia %1 %2").arg(periodo).arg(QLatin1String(parte));
+        return FormatInteger(rs.field(coluna).value.toLongLong(), "00");
+    };
+    QStringList periodos;
+    for (int p = 1; p <= 3; ++p)
+        periodos << dia(p, "Inicial") + QStringLiteral(" a ") + dia(p, "Final") +
+                        QStringLiteral(" V. ") + dia(p, "Vencimento");
+    return rs.field(QStringLiteral("Codigo")).value.toString() + QStringLiteral(" - Dia ") +
+           periodos.join(QStringLiteral("  |  Dia "));
+}
+
+FonteLista vencimentos()
+{
+    const Dialect& d = acessoDados().dialect();
+    QStringList colunas = {QStringLiteral("Codigo")};
+    for (int p = 1; p <= 3; ++p)
+        for (const char* parte : {"Inicial", "Final", "Vencimento"})
+            colunas << d.id(QStringLiteral("Dia %1 %2").arg(p).arg(QLatin1String(parte)));
+    return {QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
+            QStringLiteral(" FROM Vencimento ORDER BY Codigo")};
+}
+
+FonteLista porNome(const char* tabela)
+{
+    const Dialect& d = acessoDados().dialect();
+    return {QStringLiteral("SELECT Codigo, Nome FROM %1 ORDER BY %2")
+                .arg(d.id(QString::fromLatin1(tabela)), d.collated(QStringLiteral("Nome")))};
+}
+
+CampoExtras lista(std::function<FonteLista()> fonte, const char* confirmaEm)
+{
+    CampoExtras x;
+    x.fonte = std::move(fonte);
+    x.colunasTexto = {QStringLiteral("Nome")};
+    x.colunaValor = QStringLiteral("Codigo");
+    x.abreAoEntrar = true;
+    x.confirmaEm = QLatin1String(confirmaEm);
+    return x;
+}
+
+CadastroDecl declaracaoCliente()
+{
+    CampoExtras vencimento = lista(&vencimentos, "");
+    vencimento.textoDoItem = &textoDoVencimento;
+
+    CadastroDecl d;
+    d.programa = QStringLiteral("cadastro_cliente");
+    d.largura = 14130;
+    d.altura = 5055;
+    d.dados = {120, 60, 13890, 3900};
+    d.campos = {
+        campo("txt_codigo", "Código do cliente", 0, 0, 795, 6, Tipo::Digitos, "Codigo"),
+        campo("txt_razao_social", "Razão social", 0, 1, 4455, 40, Tipo::Texto, "Razao Social"),
+        campo("txt_endereco", "Endereço", 0, 2, 4455, 40, Tipo::Texto, "Endereco"),
+        campo("txt_bairro", "Bairro", 0, 3, 3375, 30, Tipo::Texto, "Bairro"),
+        campo("txt_cidade", "Cidade", 0, 4, 2295, 20, Tipo::Texto, "Cidade"),
+        campo("txt_uf", "Estado", 0, 5, 375, 2, Tipo::Texto, "UF"),
+        campo("msk_cep", "C.E.P.", 0, 6, 1095, 10, Tipo::Mascara, "CEP",
+              {.mascara = pessoas::kMascaraCep}),
+        campo("txt_telefone", "Telefone ", 0, 7, 1575, 15, Tipo::Telefone, "Telefone"),
+        campo("msk_cpf", "C.P.F.", 0, 8, 1455, 14, Tipo::Mascara, "CPF",
+              {.mascara = QStringLiteral("###.###.###-##"),
+               .aoSair = [](const Cadastro&, const Campo& c) { return pessoas::cpfConfere(c); }}),
+        campo("txt_identidade", "Identidade", 0, 9, 1575, 14, Tipo::Texto, "Identidade"),
+        campo("txt_orgao_emissor", "Órgão Emissor", 1, 0, 1215, 10, Tipo::Texto, "Orgao Emissor"),
+        campo("msk_cgc", "C.G.C.", 1, 1, 1815, 18, Tipo::Mascara, "CGC",
+              {.mascara = pessoas::kMascaraCnpj,
+               .aoSair = [](const Cadastro&, const Campo& c) { return pessoas::cnpjConfere(c); }}),
+        campo("chk_imprime_duplicata", "Imp. Duplicata", 1, 2, 0, 0, Tipo::Marca,
+              "Imprime Duplicata"),
+        campo("txtInscricaoEstadual", "Inscrição Estadual", 1, 3, 1335, 12, Tipo::Texto,
+              "Inscricao Estadual"),
+        campo("chk_inativo", "Cliente Inativo", 1, 4, 0, 0, Tipo::Marca, "Inativo"),
+        campo("cbo_vencimento", "Tipo de Vencimento", 1, 5, 5175, 0, Tipo::Lista,
+              "Codigo do Vencimento", vencimento),
+        campo("cbo_convenio", "Convênio", 1, 6, 3375, 0, Tipo::Lista, "Codigo do Convenio",
+              lista([] { return porNome("Convenio"); }, "Convenio")),
+        campo("cbo_empresa", "Empresa", 1, 7, 4455, 0, Tipo::Lista, "Empresa",
+              lista([] { return porNome("Empresas"); }, "Empresas")),
+        campo("txtEmail", "Email", 1, 8, 4455, 40, Tipo::Texto, "Email"),
+        campo("txtFormaPagamento", "Forma de Pagamento", 1, 9, 4455, 40, Tipo::Texto,
+              "Forma de Pagamento"),
+    };
+    BotoesDecl& b = d.botoes;
+    b.topo = 4080;
+    b.pesquisa = 2820;
+    b.sair = 3720;
+    b.moveEsquerda = 4740;
+    b.moveTopo = 3960;
+    b.ok = 5220;
+    b.cancelar = 6120;
+    // The entity's next free code, as a plain number.
+    d.chave.proposta = Proposta::Propria;
+    d.chave.propoe = [](Cadastro& c) {
+        return QString::number(static_cast<ClienteEntity&>(c.entidade()).ProximoCodigo());
+    };
+    d.validacoes = {
+        {QStringLiteral("txt_codigo"), Regra::AcimaDeZero,
+         QStringLiteral("Informe o código do cliente.")},
+        {QStringLiteral("txt_razao_social"), Regra::Preenchido,
+         QStringLiteral("Informe a razão social do cliente.")},
+        {QStringLiteral("txt_endereco"), Regra::Preenchido, QStringLiteral("Informe o endereço.")},
+        {QStringLiteral("txt_bairro"), Regra::Preenchido, QStringLiteral("Informe o bairro.")},
+        {QStringLiteral("txt_cidade"), Regra::Preenchido, QStringLiteral("Informe a cidade.")},
+        {QStringLiteral("txt_uf"), Regra::Preenchido, QStringLiteral("Informe a sígla do estado.")},
+        // The CEP read as a number from its start: the empty form reads 0.
+        {QStringLiteral("msk_cep"), Regra::AoMenos, QStringLiteral("Informe o cep."), {}, 1},
+        {QStringLiteral("txt_telefone"), Regra::Preenchido, QStringLiteral("Informe o telefone.")},
+        {QStringLiteral("cbo_vencimento"), Regra::ItemEscolhido,
+         QStringLiteral("Informe o vencimento.")},
+        {QStringLiteral("cbo_convenio"), Regra::ItemEscolhido,
+         QStringLiteral("Informe o convênio.")},
+        {QStringLiteral("cbo_empresa"), Regra::ItemEscolhido, QStringLiteral("Informe a empresa.")},
+        // Ok pressed in the CPF or CNPJ field leaves no field: the check runs
+        // here too, with its own message, so no wrong number is ever stored.
+        {QStringLiteral("msk_cpf"),
+         Regra::Predicado,
+         {},
+         {},
+         0,
+         [](const Cadastro& c) { return pessoas::cpfConfere(*c.campoDecl("msk_cpf")); }},
+        {QStringLiteral("msk_cgc"),
+         Regra::Predicado,
+         {},
+         {},
+         0,
+         [](const Cadastro& c) { return pessoas::cnpjConfere(*c.campoDecl("msk_cgc")); }},
+    };
+    d.codigoExiste = QStringLiteral("Já existe cliente cadastrado com este código.");
+    d.nomeExiste = QStringLiteral("Já existe cliente cadastrado com este nome.");
+    d.campoNome = QStringLiteral("txt_razao_social");
+    d.focoInclusao = QStringLiteral("txt_razao_social");
+    d.focoAlteracao = QStringLiteral("txt_razao_social");
+    d.mensagens.perguntaExclusao = QStringLiteral("Deseja Realmente Excluir Este Registro?");
+    d.mensagens.tituloExclusao = QStringLiteral("Exclusão de Registro!");
+    return d;
+}
+
+} // namespace
+
+CadastroCliente::CadastroCliente(QWidget* parent) : Cadastro(declaracaoCliente(), parent) {}
+
+void CadastroCliente::LimpaCampos()
+{
+    Cadastro::LimpaCampos();
+    // A new customer gets duplicates printed unless told otherwise.
+    if (auto* c = qobject_cast<QCheckBox*>(controle(QStringLiteral("chk_imprime_duplicata"))))
+        c->setChecked(true);
+}
+
+} // namespace qpx::screens

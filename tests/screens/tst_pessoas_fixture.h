@@ -1,0 +1,107 @@
+#pragma once
+// What the customer and supplier register tests share beyond the register
+// fixture: what a field shows, the lists that open by themselves, and a search
+// in the register's lookup opened by F5.
+#include "screens/lookup/consulta.h"
+#include "tst_register_fixture.h"
+#include "ui/textfield.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+
+namespace pessoastest {
+
+using regtest::Tela;
+
+// What a field shows: a masked one with its free places, a label its text.
+inline QString visto(const Tela& t, const QString& nome)
+{
+    if (auto* m = t.w->findChild<qpx::ui::MaskedEdit*>(nome)) return m->maskedText();
+    if (auto* l = t.w->findChild<QLabel*>(nome)) return l->text();
+    return t.texto(nome);
+}
+
+// The control that has the focus in the register's window, also while a list
+// shows its popup.
+inline QString foco(const Tela& t)
+{
+    QWidget* f = t.w->focusWidget();
+    return f ? f->objectName() : QString();
+}
+
+// A list opened by itself on entry: the n-th item chosen in its popup, which
+// has the keyboard while it is open.
+inline bool escolheNoPopup(int n)
+{
+    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; })) return false;
+    QWindow* popup = QApplication::activePopupWidget()->windowHandle();
+    QTest::keyClick(popup, Qt::Key_Home);
+    for (int i = 0; i < n; ++i)
+        QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    return QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; });
+}
+
+// F5 on the register, then in its lookup, by keys: the field and operator
+// chosen with the arrows, the condition typed, Enter to search, Enter on the
+// first row found. The first column of the rows found, or why nothing was.
+struct Achados
+{
+    QStringList codigos;
+    QString erro;
+};
+
+inline Achados pesquisaPorF5(Tela& t, const QString& campo, const QString& operador,
+                             const QString& condicao)
+{
+    Achados out;
+    std::function<void()> age = [&] {
+        auto* tela = qobject_cast<qpx::lookup::Consulta*>(QApplication::activeModalWidget());
+        // Its activation ends with the focus in the condition.
+        auto* txt = tela ? tela->findChild<QLineEdit*>(QStringLiteral("txt_condicao")) : nullptr;
+        if (!tela || !QTest::qWaitForWindowActive(tela) || !txt->hasFocus()) {
+            QTimer::singleShot(10, age);
+            return;
+        }
+        QPointer<qpx::lookup::Consulta> viva(tela);
+        QWindow* janela = tela->windowHandle();
+        auto escolhe = [&](const char* nome, const QString& item) {
+            auto* lista = tela->findChild<QComboBox*>(QLatin1String(nome));
+            lista->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(janela, Qt::Key_Home);
+            for (int i = 0; i < lista->count() && lista->currentText() != item; ++i)
+                QTest::keyClick(janela, Qt::Key_Down);
+            QTest::keyClick(janela, Qt::Key_Return);
+            return lista->currentText() == item;
+        };
+        if (!escolhe("cbo_campo", campo) || !escolhe("cbo_operador", operador) ||
+            !txt->hasFocus()) {
+            out.erro = QStringLiteral("the condition could not be composed");
+            QTest::keyClick(janela, Qt::Key_Escape);
+            return;
+        }
+        QTest::keyClick(janela, Qt::Key_Backspace); // the text is selected: this empties it
+        for (QChar c : condicao)
+            QTest::keyClick(janela, c.toLatin1());
+        QTest::keyClick(janela, Qt::Key_Return);
+        auto* grade = tela->findChild<qpx::ui::GridView*>(QStringLiteral("MSFlexGrid"));
+        for (int r = 0; r < grade->model()->rowCount(); ++r) {
+            const QString c = grade->model()->index(r, 0).data().toString();
+            if (!c.isEmpty()) out.codigos << c;
+        }
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_Return);
+        if (viva && viva->isVisible()) QTest::keyClick(janela, Qt::Key_Escape);
+    };
+    QTimer::singleShot(0, age);
+    t.tecla(Qt::Key_F5);
+    if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }))
+        out.erro = QStringLiteral("the lookup did not close");
+    QApplication::setActiveWindow(t.w.get());
+    QCoreApplication::processEvents();
+    return out;
+}
+
+} // namespace pessoastest
