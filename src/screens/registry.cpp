@@ -1,9 +1,12 @@
 #include "screens/registry.h"
 
 #include "screens/forecourt/cadastro_bomba.h"
+#include "screens/forecourt/cadastro_combustivel.h"
 #include "screens/forecourt/cadastro_conversao_medicao.h"
+#include "screens/forecourt/cadastro_tanque_combustivel.h"
 #include "screens/framework/simples.h"
 #include "screens/lookup/consulta.h"
+#include "screens/shop/cadastro_produto.h"
 
 namespace qpx::screens {
 
@@ -51,7 +54,8 @@ const QList<Tela>& telas()
                  "consulta_cliente"),
         cadastro("cadastro_cliente_conveniado", "Cadastro de Cliente Conveniado",
                  "Cliente_Conveniado", nullptr, "consulta_cliente_conveniado"),
-        cadastro("cadastro_combustivel", "Cadastro de Combustíveis", "Combustivel"),
+        cadastro("cadastro_combustivel", "Cadastro de Combustíveis", "Combustivel",
+                 &criaCadastroCombustivel),
         cadastro("cadastro_composicao_caixa", "Cadastro de Composição de Caixa",
                  "Composicao_Caixa"),
         cadastro("cadastro_configuracao", "Configuração Geral do Sistema", "Configuracao"),
@@ -75,7 +79,7 @@ const QList<Tela>& telas()
                  &simples),
         cadastro("cadastro_menu", "Cadastro de Menu Personalizado", "Menu"),
         cadastro("cadastro_plano_conta", "Cadastro de Plano de Contas", "Plano_Conta"),
-        cadastro("cadastro_produto", "Cadastro de Produtos", "Produto", nullptr,
+        cadastro("cadastro_produto", "Cadastro de Produtos", "Produto", &criaCadastroProduto,
                  "consulta_produto"),
         cadastro("cadastro_programa", "Cadastro de Programas", "Programa", nullptr,
                  "consulta_programa"),
@@ -90,7 +94,7 @@ const QList<Tela>& telas()
                  "Tabela_Provento_Desconto", nullptr, "consulta_tabela_provento_desconto"),
         cadastro("cadastro_tabela_vencimento", "Cadastro da Tabela de Vencimento", "Vencimento"),
         cadastro("cadastro_tanque_combustivel", "Cadastro de Tanques de Combustíveis",
-                 "Tanque_Combustivel"),
+                 "Tanque_Combustivel", &criaCadastroTanqueCombustivel),
         cadastro("cadastro_tipo_documento", "Cadastro de Tipo de Documentos", "Tipo_Documentos",
                  &simples),
         cadastro("cadastro_usuario", "Cadastro de Usuários", "Usuario"),

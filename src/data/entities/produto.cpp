@@ -1,12 +1,13 @@
 #include "data/entities/produto.h"
 
 #include "data/database.h"
+#include "data/entities/bomba.h"
 
 namespace qpx {
 
 ProdutoEntity::ProdutoEntity(Database& db) : Entity(db, *findTable(u"Produto")) {}
 
-bool ProdutoEntity::Altera(qint32 codigo, qint16 empresaDoPreco)
+bool ProdutoEntity::Altera(qint32 codigo, qint16 empresaDoPreco, BombaEntity* bombas)
 {
     Transaction transaction(database());
     if (!transaction.active()) {
@@ -21,7 +22,18 @@ bool ProdutoEntity::Altera(qint32 codigo, qint16 empresaDoPreco)
         sql += QStringLiteral(" AND %1 = ?").arg(id(u"Empresa"));
         params << int(empresaDoPreco);
     }
-    if (!database().run(sql, params) || !transaction.commit()) {
+    if (!database().run(sql, params)) {
+        setLastError(database().lastError());
+        return false;
+    }
+    // The nozzles change in the same transaction and only after the product
+    // was updated: a pump never sells at a price the register refused, and the
+    // product and its nozzles never disagree.
+    if (bombas && !bombas->AtualizaPreco(empresaDoPreco, codigo)) {
+        setLastError(bombas->lastError());
+        return false;
+    }
+    if (!transaction.commit()) {
         setLastError(database().lastError());
         return false;
     }

@@ -662,7 +662,7 @@ bool Cadastro::ValidaCampos()
             break;
         }
         if (!passa) {
-            msgInformation(v.mensagem, kAtencao);
+            if (!v.mensagem.isEmpty()) msgInformation(v.mensagem, kAtencao);
             foca(v.foco.isEmpty() ? v.controle : v.foco);
             return false;
         }
@@ -734,7 +734,13 @@ void Cadastro::Pesquisa()
         const QString peca = PegaRetorno(m_decl.chave.retorno.value(i, i + 1));
         const ColumnDecl* col = tab.column(m_chaveCampos[i]->decl().propriedade);
         const ColumnKind kind = col ? col->kind : ColumnKind::Integer16;
-        if (tipoInteiro(kind)) {
+        if (kind == ColumnKind::Integer32) {
+            // A 32-bit key (a product code) is read whole, not cut to 16 bits.
+            bool ok = false;
+            const int n = peca.trimmed().toInt(&ok);
+            if (!ok) return;
+            partes << n;
+        } else if (tipoInteiro(kind)) {
             const std::optional<qint16> n = Inteiro16(peca);
             if (!n) return;
             partes << int(*n);
@@ -819,7 +825,7 @@ void Cadastro::confirmaPassos(bool& gravou)
         AtribuiCampos();
         if (!AntesDeGravar()) return;
         gravou = true;
-        if (e.Altera(chave(m_chaveAtual))) {
+        if (GravaAlteracao(chave(m_chaveAtual))) {
             DepoisDeGravar();
         } else {
             recusa(m.naoAlterou, kErroVerificacao);
@@ -873,6 +879,11 @@ void Cadastro::confirma()
         foca(campoComErro);
     else
         botao(QStringLiteral("cmd_ok"))->setFocus();
+}
+
+bool Cadastro::GravaAlteracao(const QVariantList& chave)
+{
+    return entidade().Altera(chave);
 }
 
 void Cadastro::cancela()
