@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QTimer>
 
 using namespace regtest;
 using qpx::Money;
@@ -599,6 +600,47 @@ class TstProduto : public QObject
         QCOMPARE(precoVenda(amb, u"Bomba", {1, 1}), antigo);
         QCOMPARE(precoVenda(amb, u"Bomba", {1, 2}), antigo);
         QCOMPARE(precoVenda(amb, u"Bomba", {2, 1}), antigo);
+    }
+
+    // F5 opens the product lookup; the product chosen there is shown, also
+    // one whose code is beyond 16 bits.
+    void pesquisa_data() { qpx::test::addEngineRows(); }
+    void pesquisa()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Ambiente amb(db);
+        SEMEIA(amb);
+        QVERIFY(amb.grava("Produto", produto(40000, "Produto Grande", 2, "1", "1", "1")));
+        QVERIFY(amb.grava("Estoque", estoque(1, 40000, "7")));
+        Tela t(QStringLiteral("cadastro_produto"));
+        ABRE(t);
+        t.tecla(Qt::Key_F7);
+        QCOMPARE(t.texto("txt_codigo"), QStringLiteral("001"));
+        QString vista;
+        std::function<void()> escolhe = [&] {
+            QWidget* tela = QApplication::activeModalWidget();
+            auto* grade = tela ? tela->findChild<qpx::ui::GridView*>("MSFlexGrid") : nullptr;
+            if (!grade || grade->model()->rowCount() == 0) {
+                QTimer::singleShot(10, escolhe);
+                return;
+            }
+            vista = tela->objectName();
+            QAbstractItemModel* m = grade->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    if (m->index(r, c).data().toString() == QLatin1String("Produto Grande"))
+                        grade->setCurrentIndex(m->index(r, 0));
+            grade->setFocus();
+            QTest::keyClick(grade, Qt::Key_Return);
+        };
+        QTimer::singleShot(0, escolhe);
+        t.tecla(Qt::Key_F5);
+        QCOMPARE(vista, QStringLiteral("consulta_produto"));
+        QTRY_COMPARE(t.texto("txt_codigo"), QStringLiteral("40000"));
+        QCOMPARE(t.texto("txt_nome"), QStringLiteral("Produto Grande"));
+        QCOMPARE(rotuloEstoque(t), QStringLiteral("7,00"));
+        QCOMPARE(t.modo(), 0);
     }
 
   private:
