@@ -557,6 +557,62 @@ class TstProduto : public QObject
         QCOMPARE(precoVenda(amb, u"Bomba", {1, 3}), antigo); // another product's nozzle
     }
 
+    // Where the company sells at a price of its own, the field shows that
+    // price: kept for the company alone, it goes to the company's stock record
+    // and the product keeps the price the other companies sell at.
+    void precoDaEmpresa_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("venda"); // empty: only the name is changed
+        QTest::addColumn<bool>("todas");
+        QTest::addColumn<QString>("produto");
+        QTest::addColumn<QString>("empresa");
+        for (const QString& e : qpx::test::engines()) {
+            const QByteArray nome = e.toUtf8();
+            const char* n = nome.constData();
+            QTest::addRow("%s: só o nome", n) << e << "" << false << "4.7"
+                                              << "5.5";
+            QTest::addRow("%s: preço da empresa", n) << e << "5,9" << false << "4.7"
+                                                     << "5.9";
+            QTest::addRow("%s: preço de todas", n) << e << "5,9" << true << "5.9"
+                                                   << "5.9";
+        }
+    }
+    void precoDaEmpresa()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, venda);
+        QFETCH(bool, todas);
+        QFETCH(QString, produto);
+        QFETCH(QString, empresa);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Ambiente amb(db);
+        SEMEIA(amb);
+        Tela t(QStringLiteral("cadastro_produto"));
+        ABRE(t);
+        t.tecla(Qt::Key_F7);
+        t.tecla(Qt::Key_F9);
+        QCOMPARE(t.texto("txt_preco_venda"), QStringLiteral("5,5000"));
+        t.tecla(Qt::Key_F3);
+        t.tecla(Qt::Key_End);
+        t.digita(QStringLiteral(" 350ml"));
+        if (!venda.isEmpty()) {
+            avanca(t, 7);
+            t.digita(venda);
+        }
+        amb.caixas.clear();
+        if (todas) amb.caixas.answer(MsgAnswer::Yes);
+        t.tecla(Qt::Key_F11);
+        QCOMPARE(amb.caixas.shown.size(), 1);
+        QCOMPARE(t.modo(), 0);
+        QCOMPARE(le(amb, u"Produto", {2})->text(u"Nome"),
+                 QStringLiteral("Refrigerante Lata 350ml"));
+        QCOMPARE(precoVenda(amb, u"Produto", {2}), *Money::fromDecimalString(produto));
+        QCOMPARE(precoVenda(amb, u"Estoque", {1, 2}), *Money::fromDecimalString(empresa));
+        QCOMPARE(t.texto("txt_preco_venda"),
+                 qpx::Format(*Money::fromDecimalString(empresa), "####,##0.0000"));
+    }
+
     // An update refused because another station changed the product meanwhile
     // leaves the product, its stock and its nozzles as they were.
     void alteracaoRecusadaNaoMudaBicos_data() { qpx::test::addEngineRows(); }

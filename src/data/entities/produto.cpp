@@ -7,7 +7,8 @@ namespace qpx {
 
 ProdutoEntity::ProdutoEntity(Database& db) : Entity(db, *findTable(u"Produto")) {}
 
-bool ProdutoEntity::Altera(qint32 codigo, qint16 empresaDoPreco, BombaEntity* bombas)
+bool ProdutoEntity::Altera(qint32 codigo, qint16 empresaDoPreco, BombaEntity* bombas,
+                           std::optional<Money> precoDaEmpresa)
 {
     Transaction transaction(database());
     if (!transaction.active()) {
@@ -17,7 +18,8 @@ bool ProdutoEntity::Altera(qint32 codigo, qint16 empresaDoPreco, BombaEntity* bo
     if (!Entity::Altera({codigo})) return false;
     QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                       .arg(id(u"Estoque"), id(u"Preco de Venda"), id(u"Codigo do Produto2"));
-    QVariantList params{QVariant::fromValue(money(u"Preco de Venda")), int(codigo)};
+    QVariantList params{QVariant::fromValue(precoDaEmpresa.value_or(money(u"Preco de Venda"))),
+                        int(codigo)};
     if (empresaDoPreco != 0) {
         sql += QStringLiteral(" AND %1 = ?").arg(id(u"Empresa"));
         params << int(empresaDoPreco);

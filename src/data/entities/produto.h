@@ -4,6 +4,8 @@
 // pump nozzles that sell the product.
 #include "data/entity.h"
 
+#include <optional>
+
 namespace qpx {
 
 class BombaEntity;
@@ -18,8 +20,10 @@ class ProdutoEntity : public Entity
     // product in that company (0: in every company) take the cost and sale
     // prices that entity object holds (BombaEntity::AtualizaPreco). All of it
     // together or nothing: a refused update leaves the product, its stock rows
-    // and its nozzles as they were.
-    bool Altera(qint32 codigo, qint16 empresaDoPreco, BombaEntity* bombas = nullptr);
+    // and its nozzles as they were. With `precoDaEmpresa` the stock rows take
+    // that price instead of the product's (a company's own price).
+    bool Altera(qint32 codigo, qint16 empresaDoPreco, BombaEntity* bombas = nullptr,
+                std::optional<Money> precoDaEmpresa = std::nullopt);
 };
 
 } // namespace qpx

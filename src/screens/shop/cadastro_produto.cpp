@@ -276,6 +276,8 @@ void CadastroProduto::LimpaCampos()
 void CadastroProduto::MostraRegistro()
 {
     Cadastro::MostraRegistro();
+    m_precoDoProduto = entidade().money(u"Preco de Venda");
+    m_precoDaEmpresa = false;
     const qint32 codigo = entidade().integer(u"Codigo");
     mostraEstoque(codigo);
     mostraTicketCar(codigo);
@@ -295,7 +297,10 @@ void CadastroProduto::mostraEstoque(qint32 codigo)
     campoDecl(kEstoque)->defineTexto(Format(m_estoque->money(u"Quantidade"), "##,###,##0.00"));
     // The company may sell at a price of its own.
     const Money venda = m_estoque->money(u"Preco de Venda");
-    if (venda > Money()) campoDecl(kVenda)->defineTexto(Format(venda, "####,##0.0000"));
+    if (venda > Money()) {
+        campoDecl(kVenda)->defineTexto(Format(venda, "####,##0.0000"));
+        m_precoDaEmpresa = true;
+    }
 }
 
 void CadastroProduto::mostraTicketCar(qint32 codigo)
@@ -339,8 +344,17 @@ bool CadastroProduto::GravaAlteracao(const QVariantList& chave)
     // a pump never sells at a price the register does not hold. Their reach is
     // the sale price's: this company's nozzles, or every company's when the
     // price was rewritten in all of them.
+    //
+    // The field shows the company's own price where it has one: rewritten for
+    // this company only, that price goes to the company's stock record and the
+    // product keeps the price the other companies sell at.
+    std::optional<Money> precoDaEmpresa;
+    if (m_empresaDoPreco != 0 && m_precoDaEmpresa) {
+        precoDaEmpresa = produto().money(u"Preco de Venda");
+        produto().setValue(u"Preco de Venda", QVariant::fromValue(m_precoDoProduto));
+    }
     return produto().Altera(chave.value(0).toInt(), m_empresaDoPreco,
-                            atualizaPrecoNasBombas() ? m_bomba.get() : nullptr);
+                            atualizaPrecoNasBombas() ? m_bomba.get() : nullptr, precoDaEmpresa);
 }
 
 void CadastroProduto::EncerraCadastro()

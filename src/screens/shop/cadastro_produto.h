@@ -55,6 +55,10 @@ class CadastroProduto : public Cadastro
     std::unique_ptr<Entity> m_ticketCar; // created on first use
     std::unique_ptr<BombaEntity> m_bomba;
     qint16 m_empresaDoPreco = 0;
+    // The record shown: the product's own sale price, and whether the field
+    // shows instead the company's price from its stock record.
+    Money m_precoDoProduto;
+    bool m_precoDaEmpresa = false;
 };
 
 QWidget* criaCadastroProduto(const QString& programa);
