@@ -109,6 +109,8 @@ class TstCombustivel : public QObject
         QCOMPARE(t.modelo()->rowCount(), 3);
         QCOMPARE(t.modelo()->text(0, 0), QStringLiteral("D "));
         QCOMPARE(t.modelo()->text(1, 1), QStringLiteral("Gasolina Comum"));
+        QCOMPARE(t.modelo()->text(1, 2), QStringLiteral("12500"));
+        QCOMPARE(t.modelo()->text(1, 4), QStringLiteral("3,25"));
         QVERIFY(t.modelo()->isEmptyRow(2));
         QVERIFY2(t.cadastro()->consultaGrade().contains(QLatin1String("Empresa = ?")),
                  qPrintable(t.cadastro()->consultaGrade()));
