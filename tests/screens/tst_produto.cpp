@@ -208,6 +208,16 @@ class TstProduto : public QObject
         t.tecla(Qt::Key_F9);
         QCOMPARE(caixa(amb), kQuantidadeNaoCadastrada);
         QCOMPARE(amb.caixas.shown.size(), 1);
+
+        // Delete asks under its own title; the last product left is shown.
+        amb.caixas.clear();
+        amb.caixas.answer(MsgAnswer::Yes);
+        t.tecla(Qt::Key_F4);
+        QCOMPARE(amb.caixas.shown.first().title, QStringLiteral("Exclusão de Registro!"));
+        QCOMPARE(amb.caixas.shown.first().text, QStringLiteral("Deseja excluir este registro?"));
+        QVERIFY(!le(amb, u"Produto", {3}));
+        QCOMPARE(t.texto("txt_codigo"), QStringLiteral("002"));
+        QCOMPARE(t.habilitados(), kNavegando);
     }
 
     // The last code plus one, "#000": "001" on an empty table, "1000" after 999.
