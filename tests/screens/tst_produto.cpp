@@ -668,6 +668,31 @@ class TstProduto : public QObject
         QCOMPARE(precoVenda(amb, u"Bomba", {2, 1}), antigo);
     }
 
+    // A date typed in part is reported on the field rather than stored as no
+    // date; nothing is stored and the user goes on at the field.
+    void dataIncompleta_data() { qpx::test::addEngineRows(); }
+    void dataIncompleta()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Ambiente amb(db);
+        SEMEIA(amb);
+        Tela t(QStringLiteral("cadastro_produto"));
+        ABRE(t);
+        t.tecla(Qt::Key_F7);
+        t.tecla(Qt::Key_F3);
+        t.tecla(Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(t.foco(), QStringLiteral("msk_data_ultima_compra"));
+        t.digita(QStringLiteral("1203"));
+        amb.caixas.clear();
+        t.tecla(Qt::Key_F11);
+        QCOMPARE(amb.caixas.shown.size(), 1);
+        QCOMPARE(amb.caixas.lastText(), QStringLiteral("Tipos incompatíveis."));
+        QCOMPARE(t.modo(), 2);
+        QCOMPARE(t.foco(), QStringLiteral("msk_data_ultima_compra"));
+        QVERIFY(!le(amb, u"Produto", {1})->date(u"Data Ultima Compra").isValid());
+    }
+
     // F5 opens the product lookup; the product chosen there is shown, also
     // one whose code is beyond 16 bits.
     void pesquisa_data() { qpx::test::addEngineRows(); }
