@@ -322,6 +322,17 @@ void forecourt(Loader& l)
              {"Empresa", 1}});
 }
 
+// The shop (company 2, whose name says "Loja") stocks a few of the products,
+// the water at a price of its own; the lubricant is kept in both companies.
+void shopStock(Loader& l)
+{
+    for (int code : {101, 102, 103, 105})
+        l.row("Estoque", {{"Empresa", 2},
+                          {"Codigo do Produto2", code},
+                          {"Quantidade", code == 103 ? m("6") : m("60")},
+                          {"Preco de Venda", code == 102 ? m("3.5000") : m("0")}});
+}
+
 void products(Loader& l)
 {
     l.row("Aliquota", {{"Codigo", 1},
@@ -407,11 +418,7 @@ void products(Loader& l)
             l.row("Produto_TicketCar",
                   {{"Codigo do Produto", p.code}, {"Codigo TicketCar", p.ticketCar}});
     }
-    for (int code : {101, 102, 105})
-        l.row("Estoque", {{"Empresa", 2},
-                          {"Codigo do Produto2", code},
-                          {"Quantidade", m("60")},
-                          {"Preco de Venda", m("0")}});
+    shopStock(l);
 
     l.row("Cartao_Credito",
           {{"Codigo", 1}, {"Nome", "Visa"}, {"Taxa de Custo", m("3.50")}, {"Dias de Prazo", 30}});

@@ -1,11 +1,14 @@
 #include "screens/registry.h"
 
 #include "screens/forecourt/cadastro_bomba.h"
+#include "screens/forecourt/cadastro_combustivel.h"
 #include "screens/forecourt/cadastro_conversao_medicao.h"
+#include "screens/forecourt/cadastro_tanque_combustivel.h"
 #include "screens/framework/simples.h"
 #include "screens/lookup/consulta.h"
 #include "screens/people/cadastro_cliente.h"
 #include "screens/people/cadastro_fornecedor.h"
+#include "screens/shop/cadastro_produto.h"
 
 namespace qpx::screens {
 
@@ -53,7 +56,8 @@ const QList<Tela>& telas()
                  "consulta_cliente"),
         cadastro("cadastro_cliente_conveniado", "Cadastro de Cliente Conveniado",
                  "Cliente_Conveniado", nullptr, "consulta_cliente_conveniado"),
-        cadastro("cadastro_combustivel", "Cadastro de Combustíveis", "Combustivel"),
+        cadastro("cadastro_combustivel", "Cadastro de Combustíveis", "Combustivel",
+                 &criaCadastroCombustivel),
         cadastro("cadastro_composicao_caixa", "Cadastro de Composição de Caixa",
                  "Composicao_Caixa"),
         cadastro("cadastro_configuracao", "Configuração Geral do Sistema", "Configuracao"),
@@ -77,7 +81,7 @@ const QList<Tela>& telas()
                  &simples),
         cadastro("cadastro_menu", "Cadastro de Menu Personalizado", "Menu"),
         cadastro("cadastro_plano_conta", "Cadastro de Plano de Contas", "Plano_Conta"),
-        cadastro("cadastro_produto", "Cadastro de Produtos", "Produto", nullptr,
+        cadastro("cadastro_produto", "Cadastro de Produtos", "Produto", &criaCadastroProduto,
                  "consulta_produto"),
         cadastro("cadastro_programa", "Cadastro de Programas", "Programa", nullptr,
                  "consulta_programa"),
@@ -92,7 +96,7 @@ const QList<Tela>& telas()
                  "Tabela_Provento_Desconto", nullptr, "consulta_tabela_provento_desconto"),
         cadastro("cadastro_tabela_vencimento", "Cadastro da Tabela de Vencimento", "Vencimento"),
         cadastro("cadastro_tanque_combustivel", "Cadastro de Tanques de Combustíveis",
-                 "Tanque_Combustivel"),
+                 "Tanque_Combustivel", &criaCadastroTanqueCombustivel),
         cadastro("cadastro_tipo_documento", "Cadastro de Tipo de Documentos", "Tipo_Documentos",
                  &simples),
         cadastro("cadastro_usuario", "Cadastro de Usuários", "Usuario"),

@@ -8,12 +8,16 @@ BombaEntity::BombaEntity(Database& db) : Entity(db, *findTable(u"Bomba")) {}
 
 bool BombaEntity::AtualizaPreco(qint16 empresa, qint32 produto)
 {
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ? AND %5 = ?")
-                            .arg(id(u"Bomba"), id(u"Preco de Custo"), id(u"Preco de Venda"),
-                                 id(u"Empresa"), id(u"Codigo do Produto"));
-    if (!database().run(sql, {QVariant::fromValue(money(u"Preco de Custo")),
-                              QVariant::fromValue(money(u"Preco de Venda")), int(empresa),
-                              int(produto)})) {
+    QString sql = QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?")
+                      .arg(id(u"Bomba"), id(u"Preco de Custo"), id(u"Preco de Venda"),
+                           id(u"Codigo do Produto"));
+    QVariantList params{QVariant::fromValue(money(u"Preco de Custo")),
+                        QVariant::fromValue(money(u"Preco de Venda")), int(produto)};
+    if (empresa != 0) {
+        sql += QStringLiteral(" AND %1 = ?").arg(id(u"Empresa"));
+        params << int(empresa);
+    }
+    if (!database().run(sql, params)) {
         setLastError(database().lastError());
         return false;
     }

@@ -8,9 +8,9 @@ class BombaEntity : public Entity
 {
   public:
     explicit BombaEntity(Database& db);
-    // Every nozzle of the company that books its sales under the product takes
-    // this entity's cost and sale prices. True when the update ran (also when no
-    // nozzle uses the product).
+    // Every nozzle of the company (0: of every company) that books its sales
+    // under the product takes this entity's cost and sale prices. True when the
+    // update ran (also when no nozzle uses the product).
     bool AtualizaPreco(qint16 empresa, qint32 produto);
 };
 

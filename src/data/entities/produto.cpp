@@ -1,12 +1,14 @@
 #include "data/entities/produto.h"
 
 #include "data/database.h"
+#include "data/entities/bomba.h"
 
 namespace qpx {
 
 ProdutoEntity::ProdutoEntity(Database& db) : Entity(db, *findTable(u"Produto")) {}
 
-bool ProdutoEntity::Altera(qint32 codigo, qint16 empresaDoPreco)
+bool ProdutoEntity::Altera(qint32 codigo, qint16 empresaDoPreco, BombaEntity* bombas,
+                           std::optional<Money> precoDaEmpresa)
 {
     Transaction transaction(database());
     if (!transaction.active()) {
@@ -16,12 +18,24 @@ bool ProdutoEntity::Altera(qint32 codigo, qint16 empresaDoPreco)
     if (!Entity::Altera({codigo})) return false;
     QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                       .arg(id(u"Estoque"), id(u"Preco de Venda"), id(u"Codigo do Produto2"));
-    QVariantList params{QVariant::fromValue(money(u"Preco de Venda")), int(codigo)};
+    QVariantList params{QVariant::fromValue(precoDaEmpresa.value_or(money(u"Preco de Venda"))),
+                        int(codigo)};
     if (empresaDoPreco != 0) {
         sql += QStringLiteral(" AND %1 = ?").arg(id(u"Empresa"));
         params << int(empresaDoPreco);
     }
-    if (!database().run(sql, params) || !transaction.commit()) {
+    if (!database().run(sql, params)) {
+        setLastError(database().lastError());
+        return false;
+    }
+    // The nozzles change in the same transaction and only after the product
+    // was updated: a pump never sells at a price the register refused, and the
+    // product and its nozzles never disagree.
+    if (bombas && !bombas->AtualizaPreco(empresaDoPreco, codigo)) {
+        setLastError(bombas->lastError());
+        return false;
+    }
+    if (!transaction.commit()) {
         setLastError(database().lastError());
         return false;
     }

@@ -845,7 +845,7 @@ void Cadastro::confirmaPassos(bool& gravou)
         AtribuiCampos();
         if (!AntesDeGravar()) return;
         gravou = true;
-        if (e.Altera(chave(m_chaveAtual))) {
+        if (GravaAlteracao(chave(m_chaveAtual))) {
             DepoisDeGravar();
         } else {
             recusa(m.naoAlterou, kErroVerificacao);
@@ -903,6 +903,11 @@ void Cadastro::confirma()
         foca(campoComErro);
     else
         botao(QStringLiteral("cmd_ok"))->setFocus();
+}
+
+bool Cadastro::GravaAlteracao(const QVariantList& chave)
+{
+    return entidade().Altera(chave);
 }
 
 void Cadastro::cancela()

@@ -79,7 +79,7 @@ struct ValidacaoDecl
 {
     QString controle;
     Regra regra = Regra::Preenchido;
-    QString mensagem; // shown titled "Atenção!"
+    QString mensagem; // shown titled "Atenção!"; empty: the predicate told the user itself
     QStringList aceitos = {};
     qint64 minimo = 0;
     std::function<bool(const Cadastro&)> predicado = {};
@@ -358,6 +358,9 @@ class Cadastro : public QWidget
     virtual bool AntesDeGravar() { return true; }
     // After Inclui or Altera stored the record (a price passed on).
     virtual void DepoisDeGravar() {}
+    // Stores the record being altered under its key; a register whose update
+    // carries more (rows of other tables that must change with it) does it here.
+    virtual bool GravaAlteracao(const QVariantList& chave);
     // The search button and F5: the declared lookup, and the record of the key
     // it hands back.
     virtual void Pesquisa();

@@ -195,13 +195,26 @@ lookup::KeysetQuery GradeCadastro::montaConsulta()
     }
     q.where = condicoes.join(QStringLiteral(" AND "));
 
+    // Amounts reach the grid as amounts on every engine (a server hands a
+    // decimal column over as its own text, "12500.0000"), so that a column
+    // without a format shows the same plain number everywhere.
+    const QMap<QString, QString> tabelas = tabelasDe(g.de, g.tabela);
+    for (const QString& campo : g.campos) {
+        QString termo = campo;
+        const qsizetype como = termo.indexOf(QLatin1String(" as "), 0, Qt::CaseInsensitive);
+        if (como > 0) termo = termo.left(como);
+        const auto [alias, coluna] = partesDoTermo(termo.trimmed());
+        const TableDecl* t = findTable(tabelas.value(alias.isEmpty() ? g.tabela : alias));
+        const ColumnDecl* c = t ? t->column(coluna) : nullptr;
+        q.kinds << (c && c->kind == ColumnKind::Money ? ColumnKind::Money : ColumnKind::Other);
+    }
+
     m_consulta = QStringLiteral("SELECT ") + q.select + QStringLiteral(" FROM ") + q.from;
     if (!q.where.isEmpty()) m_consulta += QStringLiteral(" WHERE ") + q.where;
     if (!ordem.isEmpty())
         m_consulta += QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", "));
 
     // The order's terms, then the table's key: one order that no two rows share.
-    const QMap<QString, QString> tabelas = tabelasDe(g.de, g.tabela);
     QStringList usadas;
     for (const QString& termo : g.ordem) {
         const bool desc = termo.endsWith(kDesc, Qt::CaseInsensitive);

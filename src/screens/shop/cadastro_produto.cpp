@@ -1,0 +1,417 @@
+#include "screens/shop/cadastro_produto.h"
+
+#include "data/acesso.h"
+#include "data/database.h"
+#include "data/entities.h"
+#include "data/entities/bomba.h"
+#include "data/entities/produto.h"
+#include "platform/inifile.h"
+#include "services/format.h"
+#include "services/globals.h"
+#include "services/messages.h"
+#include "services/numbers.h"
+#include "ui/lists.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+
+namespace qpx::screens {
+
+namespace {
+
+const QString kCodigo = QStringLiteral("txt_codigo");
+const QString kUnidade = QStringLiteral("txt_unidade");
+const QString kGrupo = QStringLiteral("dtcboGrupo");
+const QString kCusto = QStringLiteral("txt_preco_custo");
+const QString kMargem = QStringLiteral("txt_margem_lucro_desejada");
+const QString kVenda = QStringLiteral("txt_preco_venda");
+const QString kEstoque = QStringLiteral("lbl_quantidade_estoque");
+const QString kPosto = QStringLiteral("chkExclusivoPosto");
+const QString kLoja = QStringLiteral("chkExclusivoLoja");
+const QString kInativo = QStringLiteral("chk_inativo");
+const QString kTicketCar = QStringLiteral("dtcboTCS");
+const QString kCombustivel = QStringLiteral("dtcbo_combustivel");
+constexpr int kGrupoCombustiveis = 4;
+
+// Two columns of rows in the data frame, in twips.
+constexpr int kLinha0 = 240, kPassoLinha = 360;
+struct Coluna
+{
+    int rotulo, larguraRotulo, campo;
+};
+constexpr Coluna kEsquerda{180, 2175, 2400}, kDireita{5400, 1815, 7320};
+
+CampoDecl campo(const char* controle, const char* rotulo, Coluna c, int linha, int largura,
+                int tamanho, Tipo tipo, const char* formato, const char* propriedade,
+                CampoExtras x = {})
+{
+    const int topo = kLinha0 + linha * kPassoLinha;
+    const bool lista = tipo == Tipo::ListaDados;
+    return {QLatin1String(controle),
+            QString::fromUtf8(rotulo),
+            {c.rotulo, topo, c.larguraRotulo, 255},
+            {c.campo, topo, largura, lista ? 315 : 285},
+            tamanho,
+            tipo,
+            QLatin1String(formato),
+            QLatin1String(propriedade),
+            std::move(x)};
+}
+
+// A check box of the bottom row.
+CampoDecl marca(const char* controle, const char* rotulo, int esquerda, int largura,
+                const char* propriedade)
+{
+    const int topo = kLinha0 + 9 * kPassoLinha;
+    return {QLatin1String(controle),
+            QString::fromUtf8(rotulo),
+            {},
+            {esquerda, topo, largura, 285},
+            0,
+            Tipo::Marca,
+            {},
+            QLatin1String(propriedade)};
+}
+
+CampoExtras lista(FonteLista (*fonte)())
+{
+    return {.fonte = fonte,
+            .colunasTexto = {QStringLiteral("Nome")},
+            .colunaValor = QStringLiteral("Codigo")};
+}
+
+FonteLista grupos()
+{
+    return {QStringLiteral("SELECT Codigo, Nome FROM Grupo ORDER BY Nome")};
+}
+FonteLista subGrupos()
+{
+    return {QStringLiteral("SELECT Codigo, Nome FROM Sub_Grupo ORDER BY Nome")};
+}
+FonteLista aliquotas()
+{
+    return {QStringLiteral("SELECT Codigo, Nome FROM Aliquota ORDER BY Nome")};
+}
+FonteLista ticketCar()
+{
+    return {QStringLiteral("SELECT Codigo, Nome FROM TicketCarProduto ORDER BY Nome")};
+}
+FonteLista combustiveis()
+{
+    return {QStringLiteral("SELECT Codigo, Nome FROM Combustivel WHERE Empresa = ? ORDER BY Nome"),
+            {int(globals().DadosChamada.Empresa)}};
+}
+
+bool grupoDeCombustivel(const Cadastro& tela)
+{
+    return tela.campoDecl(kGrupo)->numero() == Money::fromInteger(kGrupoCombustiveis);
+}
+
+bool combustivelEscolhido(const Cadastro& tela)
+{
+    return !grupoDeCombustivel(tela) || tela.campoDecl(kCombustivel)->itemEscolhido();
+}
+
+CadastroDecl declaracaoProduto()
+{
+    const CampoExtras quatroDecimais{.formatoSaida = QStringLiteral("####,##0.0000")};
+    CampoExtras tc = lista(&ticketCar);
+    // Enter goes on to the fuel only where the product is a fuel.
+    tc.desvio = [](const Cadastro& t) {
+        QWidget* c = t.controle(kCombustivel);
+        return c && c->isEnabled() ? kCombustivel : QStringLiteral("cmd_ok");
+    };
+    CampoExtras combustivel = lista(&combustiveis);
+    combustivel.proximo = QStringLiteral("cmd_ok");
+
+    CadastroDecl d;
+    d.programa = QStringLiteral("cadastro_produto");
+    d.largura = 9975;
+    d.altura = 5055;
+    d.dados = {120, 60, 9735, 3900};
+    const Coluna E = kEsquerda, D = kDireita;
+    d.campos = {
+        campo("txt_codigo", "Código do P&roduto", E, 0, 555, 4, Tipo::Digitos, "#000", "Codigo",
+              {.proximo = QStringLiteral("txt_nome")}),
+        campo("txt_codigo_barra", "Código de Barra", D, 0, 1695, 13, Tipo::Digitos, "",
+              "Codigo de Barra", {.seleciona = false}),
+        campo("txt_nome", "&Nome", E, 1, 7095, 40, Tipo::Texto, "", "Nome"),
+        campo("txt_unidade", "&Unidade", E, 2, 495, 3, Tipo::Texto, "", "Unidade"),
+        campo("dtcboGrupo", "&Grupo", E, 3, 2775, 0, Tipo::ListaDados, "", "Codigo do Grupo",
+              lista(&grupos)),
+        campo("dtcboSubGrupo", "Sub-Grupo", D, 3, 2175, 0, Tipo::ListaDados, "",
+              "Codigo do SubGrupo", lista(&subGrupos)),
+        campo("dtcboAliquota", "Alíquo&ta", E, 4, 2775, 0, Tipo::ListaDados, "",
+              "Codigo da Aliquota", lista(&aliquotas)),
+        campo("txt_preco_custo", "Preço de C&usto", E, 5, 1455, 13, Tipo::Preco, "####,##0.0000",
+              "Preco de Custo", quatroDecimais),
+        campo("txt_margem_lucro_desejada", "Margem de Lucro Desejada", E, 6, 795, 6, Tipo::Numero,
+              "##0.00", "Margem de Lucro Desejada"),
+        campo("txt_preco_venda", "Preço de &Venda", E, 7, 1455, 13, Tipo::Preco, "####,##0.0000",
+              "Preco de Venda", quatroDecimais),
+        marca("chkExclusivoPosto", "Exclusivo Posto", 180, 1695, "Exclusivo Posto"),
+        campo("txt_quantidade_minima", "&Quantidade Mínima", D, 5, 1455, 13, Tipo::Numero,
+              "##,###,##0.00", "Quantidade Minima"),
+        campo("txt_quantidade_maxima", "Quantidade &Máxima", D, 6, 1455, 13, Tipo::Numero,
+              "##,###,##0.00", "Quantidade Maxima"),
+        marca("chkExclusivoLoja", "Exclusivo Loja", 2040, 1695, "Exclusivo Loja"),
+        campo("msk_data_ultima_compra", "&Data última Compra", D, 7, 1215, 0, Tipo::Data, "",
+              "Data Ultima Compra"),
+        marca("chk_inativo", "Produto &Inativo", 3900, 1815, "Inativo"),
+        campo("msk_data_acerto", "Data &Acerto", D, 8, 1215, 0, Tipo::Data, "", "Data Acerto"),
+        marca("chk_comissao", "&Produto c/ comissão", 5880, 2295, "Comissao"),
+        campo("dtcboTCS", "Código TC Smart", D, 4, 2175, 0, Tipo::ListaDados, "", "", tc),
+        campo("dtcbo_combustivel", "Co&mbustível", E, 8, 2775, 0, Tipo::ListaDados, "",
+              "Codigo do Combustivel", combustivel),
+        campo("lbl_quantidade_estoque", "Quantidade Estoque", D, 2, 1455, 0, Tipo::Rotulo, "", ""),
+    };
+    BotoesDecl& b = d.botoes;
+    b.topo = 4080;
+    b.pesquisa = 2820;
+    b.sair = 3720;
+    b.moveEsquerda = 7680;
+    b.moveTopo = 3960;
+    b.ok = 8160;
+    b.cancelar = 9060;
+    d.chave.padrao = QStringLiteral("#000"); // "001", and "1000" after 999
+    d.validacoes = {
+        {kCodigo, Regra::Preenchido, QStringLiteral("Informe o código do produto.")},
+        {QStringLiteral("txt_nome"), Regra::Preenchido,
+         QStringLiteral("Informe o nome do produto.")},
+        {kUnidade, Regra::Preenchido, QStringLiteral("Informe a unidade.")},
+        {kGrupo, Regra::AcimaDeZero, QStringLiteral("Escolha um grupo.")},
+        {QStringLiteral("dtcboSubGrupo"), Regra::ItemEscolhido,
+         QStringLiteral("Selecione um Sub-Grupo.")},
+        {kCusto, Regra::AcimaDeZero, QStringLiteral("Informe o preço de custo.")},
+        {kMargem, Regra::AcimaDeZero, QStringLiteral("Informe a margem de lucro desejada.")},
+        {kVenda, Regra::AcimaDeZero, QStringLiteral("Informe o preço de venda.")},
+        {QStringLiteral("dtcboAliquota"), Regra::ItemEscolhido,
+         QStringLiteral("Informe a aliquota.")},
+        {kInativo, Regra::Predicado, {}, {}, 0, &CadastroProduto::ProdutoInativo},
+        {kCombustivel,
+         Regra::Predicado,
+         QStringLiteral("Selecione o tipo de combustível."),
+         {},
+         0,
+         &combustivelEscolhido},
+    };
+    d.codigoExiste = QStringLiteral("Já existe produto cadastrado com este código.");
+    d.nomeExiste = QStringLiteral("Já existe produto cadastrado com este nome.");
+    d.mensagens.tituloExclusao = QStringLiteral("Exclusão de Registro!");
+    d.focoInclusao = QStringLiteral("txt_codigo_barra");
+    d.focoAlteracao = QStringLiteral("txt_nome");
+    d.reativaSeEmpresaMudou = true;
+    d.entidade = [](Database& db) -> std::unique_ptr<Entity> {
+        return std::make_unique<ProdutoEntity>(db);
+    };
+    return d;
+}
+
+// Only the exact "SIM" passes new product prices on to the pump nozzles.
+bool atualizaPrecoNasBombas()
+{
+    return LeIni(QStringLiteral("ESTOQUE"), QStringLiteral("Atualizar Preco no Cadastro de Bomba"),
+                 QStringLiteral("c:\\Tolvera.Net\\qpx.ini")) == QLatin1String("SIM");
+}
+
+} // namespace
+
+QWidget* criaCadastroProduto(const QString&)
+{
+    return new CadastroProduto;
+}
+
+CadastroProduto::CadastroProduto(QWidget* parent) : Cadastro(declaracaoProduto(), parent)
+{
+    // A group chosen while editing decides at once whether a fuel can be named.
+    connect(static_cast<QComboBox*>(controle(kGrupo)), &QComboBox::currentIndexChanged, this,
+            [this] {
+                if (modo() != Navegando) grupoEscolhido();
+            });
+}
+
+CadastroProduto::~CadastroProduto() = default;
+
+ProdutoEntity& CadastroProduto::produto()
+{
+    return static_cast<ProdutoEntity&>(entidade());
+}
+
+bool CadastroProduto::ProdutoInativo(const Cadastro& tela)
+{
+    if (!static_cast<QCheckBox*>(tela.controle(kInativo))->isChecked()) return true;
+    const qint64 codigo = ValorNumerico(tela.campoDecl(kCodigo)->texto());
+    std::unique_ptr<Entity> estoque = makeEntity(acessoDados(), u"Estoque");
+    for (int empresa : {1, 2, 3, 4, 5, 6, 9}) {
+        if (!estoque->Localiza({empresa, codigo})) continue;
+        const Money quantidade = estoque->money(u"Quantidade");
+        if (quantidade <= Money()) continue;
+        msgInformation(
+            QStringLiteral("Este produto não pode ser inativado.\n\r\nEste produto tem ") +
+                Format(quantidade) + u' ' + tela.campoDecl(kUnidade)->texto() +
+                QStringLiteral(" na empresa: ") + QString::number(empresa) + u'.',
+            QStringLiteral("Mensagem do Sistema"));
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- the hooks
+
+void CadastroProduto::LimpaCampos()
+{
+    auto* inativo = static_cast<QCheckBox*>(controle(kInativo));
+    const bool estavaInativo = inativo->isChecked();
+    Cadastro::LimpaCampos();
+    inativo->setChecked(estavaInativo);
+    campoDecl(kEstoque)->defineTexto(Format(Money(), "###,##0.00"));
+    // A shop company's products are the shop's, any other company's the station's.
+    const bool loja = globals().DadosChamada.NomeEmpresa.toUpper().contains(u"LOJA");
+    static_cast<QCheckBox*>(controle(kPosto))->setChecked(!loja);
+    static_cast<QCheckBox*>(controle(kLoja))->setChecked(loja);
+    controle(kCombustivel)->setEnabled(false);
+}
+
+void CadastroProduto::MostraRegistro()
+{
+    Cadastro::MostraRegistro();
+    m_precoDoProduto = entidade().money(u"Preco de Venda");
+    m_precoDaEmpresa = false;
+    const qint32 codigo = entidade().integer(u"Codigo");
+    mostraEstoque(codigo);
+    mostraTicketCar(codigo);
+    controle(kCombustivel)
+        ->setEnabled(entidade().integer(u"Codigo do Grupo") == kGrupoCombustiveis);
+}
+
+void CadastroProduto::mostraEstoque(qint32 codigo)
+{
+    if (!m_estoque) m_estoque = makeEntity(acessoDados(), u"Estoque");
+    if (!m_estoque->Localiza({int(globals().DadosChamada.Empresa), codigo})) {
+        msgInformation(QStringLiteral("Quantidade não cadastrada"),
+                       QStringLiteral("Erro de Integridade!"));
+        campoDecl(kEstoque)->defineTexto(QStringLiteral("0"));
+        return;
+    }
+    campoDecl(kEstoque)->defineTexto(Format(m_estoque->money(u"Quantidade"), "##,###,##0.00"));
+    // The company may sell at a price of its own.
+    const Money venda = m_estoque->money(u"Preco de Venda");
+    if (venda > Money()) {
+        campoDecl(kVenda)->defineTexto(Format(venda, "####,##0.0000"));
+        m_precoDaEmpresa = true;
+    }
+}
+
+void CadastroProduto::mostraTicketCar(qint32 codigo)
+{
+    Campo* tc = campoDecl(kTicketCar);
+    tc->limpa();
+    if (!m_ticketCar) m_ticketCar = makeEntity(acessoDados(), u"Produto_TicketCar");
+    if (m_ticketCar->Localiza({codigo}))
+        tc->mostra(m_ticketCar->value(u"Codigo TicketCar"), ColumnKind::Integer32);
+}
+
+void CadastroProduto::AtribuiCampos()
+{
+    Cadastro::AtribuiCampos();
+    Entity& e = entidade();
+    if (modo() == Incluindo)
+        for (const char16_t* c :
+             {u"Preco de Venda Anterior", u"Margem de Lucro Real", u"Quantidade de Compra"})
+            e.setValue(c, QVariant::fromValue(Money()));
+    if (!m_bomba) m_bomba = std::make_unique<BombaEntity>(acessoDados());
+    m_bomba->setValue(u"Preco de Custo", e.value(u"Preco de Custo"));
+    m_bomba->setValue(u"Preco de Venda", e.value(u"Preco de Venda"));
+}
+
+bool CadastroProduto::AntesDeGravar()
+{
+    if (modo() == Alterando)
+        m_empresaDoPreco =
+            msgAsk(QStringLiteral("Deseja regravar o preço de venda em todas empresas?"),
+                   QStringLiteral("Alteração de Preços"))
+                ? 0
+                : globals().DadosChamada.Empresa;
+    return true;
+}
+
+bool CadastroProduto::GravaAlteracao(const QVariantList& chave)
+{
+    // The nozzles follow the product only once its update has gone through, in
+    // the same transaction: an update refused (another station changed the
+    // product meanwhile) leaves the product and its nozzles as they were, and
+    // a pump never sells at a price the register does not hold. Their reach is
+    // the sale price's: this company's nozzles, or every company's when the
+    // price was rewritten in all of them.
+    //
+    // The field shows the company's own price where it has one: rewritten for
+    // this company only, that price goes to the company's stock record and the
+    // product keeps the price the other companies sell at.
+    std::optional<Money> precoDaEmpresa;
+    if (m_empresaDoPreco != 0 && m_precoDaEmpresa) {
+        precoDaEmpresa = produto().money(u"Preco de Venda");
+        produto().setValue(u"Preco de Venda", QVariant::fromValue(m_precoDoProduto));
+    }
+    return produto().Altera(chave.value(0).toInt(), m_empresaDoPreco,
+                            atualizaPrecoNasBombas() ? m_bomba.get() : nullptr, precoDaEmpresa);
+}
+
+void CadastroProduto::EncerraCadastro()
+{
+    m_estoque.reset();
+    m_ticketCar.reset();
+    m_bomba.reset();
+    Cadastro::EncerraCadastro();
+}
+
+// ---------------------------------------------------------------- leaving fields
+
+bool CadastroProduto::eventFilter(QObject* obj, QEvent* e)
+{
+    const bool saida = e->type() == QEvent::FocusOut && obj->isWidgetType() && focoPeloUsuario(e) &&
+                       modo() != Navegando && static_cast<QWidget*>(obj)->isEnabled();
+    // The code takes its display form before the framework looks it up.
+    if (saida && obj == controle(kCodigo)) reformataCodigo();
+    const bool tratado = Cadastro::eventFilter(obj, e);
+    if (saida && obj == controle(kGrupo)) executa([this] { grupoEscolhido(); });
+    if (saida && obj == controle(kMargem)) executa([this] { margemDeixada(); });
+    return tratado;
+}
+
+void CadastroProduto::reformataCodigo()
+{
+    Campo* c = campoDecl(kCodigo);
+    if (!c->texto().isEmpty()) c->defineTexto(Format(ValorNumerico(c->texto()), "#000"));
+}
+
+void CadastroProduto::grupoEscolhido()
+{
+    QWidget* combustivel = controle(kCombustivel);
+    if (grupoDeCombustivel(*this)) {
+        combustivel->setEnabled(true);
+    } else {
+        campoDecl(kCombustivel)->limpa();
+        combustivel->setEnabled(false);
+    }
+}
+
+void CadastroProduto::margemDeixada()
+{
+    const Money margem = ConverteNumero(campoDecl(kMargem)->texto());
+    if (margem <= Money()) return;
+    const Money custo = ConverteNumero(campoDecl(kCusto)->texto());
+    // Suggested with two decimals, as the price lists show it.
+    const Money sugerido = (custo + custo * margem / Money::fromInteger(100)).rounded(2);
+    const QString venda = campoDecl(kVenda)->texto();
+    if (sugerido == ConverteNumero(venda)) return;
+    if (msgAsk(
+            QStringLiteral("De acordo com a margem de lucro desejada em ") +
+                campoDecl(kMargem)->texto() + QStringLiteral("%.\nO preço de venda deveria ser ") +
+                Format(sugerido, "###,##0.00") + QStringLiteral(".\nE o preço atual de venda é ") +
+                venda + QStringLiteral(".\n\nDeseja alterá-lo?"),
+            QStringLiteral("Preço de Venda Fora da Margem Desejada!")))
+        campoDecl(kVenda)->defineTexto(Format(sugerido, "###,##0.0000"));
+}
+
+} // namespace qpx::screens
