@@ -142,6 +142,29 @@ class TstMessageBox : public QObject
         QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
     }
 
+    // A one-word text made a box narrower than its title, which the window's
+    // frame then cut.
+    void titleShownWhole()
+    {
+        SeenBox seen;
+        const QString title = QStringLiteral("Alteração de Preço pela Automação!");
+        int width = 0;
+        int needed = 0;
+        showAndAnswer(
+            QStringLiteral("Ok."), title, MsgIcon::Information, MsgButtons::Ok,
+            [&](QMessageBox* box) {
+                QFont bold = box->font();
+                bold.setBold(true);
+                needed = QFontMetrics(bold).horizontalAdvance(title);
+                width = box->width();
+                press(box, Qt::Key_Return);
+            },
+            &seen);
+        QVERIFY(!seen.unanswered);
+        QVERIFY2(width >= needed + 100,
+                 qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+    }
+
     void plainTextShown()
     {
         SeenBox seen;
