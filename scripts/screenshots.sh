@@ -10,8 +10,9 @@ set -euo pipefail
 shots=(
     "cadastro_banco|cadastro_banco|"
     # F3 alters the first nozzle; Alt+V enters the sale price, which the
-    # register reads from the (simulated) pump controller.
-    "cadastro_bomba|cadastro_bomba|F3 alt+v espera espera"
+    # register reads from the (simulated) pump controller; End leaves the
+    # selection, whose highlight hides the tail of the comma.
+    "cadastro_bomba|cadastro_bomba|F3 alt+v espera espera End"
     "cadastro_produto|cadastro_produto|"
     "cadastro_cliente|cadastro_cliente|"
     "consulta_conversao_medicao|cadastro_conversao_medicao|F5 espera"
