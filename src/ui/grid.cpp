@@ -9,14 +9,17 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMutex>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThreadPool>
 #include <QTimer>
+#include <QWaitCondition>
 
 #include <algorithm>
+#include <utility>
 
 namespace qpx::ui {
 
@@ -176,6 +179,14 @@ std::unique_ptr<GridSource> sqlSource(const QSqlDatabase& db, const QString& sql
     return std::make_unique<SqlSource>(db, sql, params);
 }
 
+struct GridModel::RunningCount
+{
+    QMutex mutex;
+    QWaitCondition finished;
+    bool done = false;
+    std::optional<qint64> total;
+};
+
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 GridModel::~GridModel() = default;
@@ -214,6 +225,7 @@ bool GridModel::setSource(std::unique_ptr<GridSource> source)
     m_pendingRows.clear();
     ++m_generation;
     m_countWaiting = false;
+    m_runningCount.reset();
     m_fieldNames = source->fieldNames();
     m_source = std::move(source);
     // A short first page is the whole result: nothing to count.
@@ -259,8 +271,16 @@ void GridModel::startCount()
     const quint64 generation = m_generation;
     if (std::function<std::optional<qint64>()> task = m_source->countTask()) {
         QPointer<GridModel> self(this);
-        QThreadPool::globalInstance()->start([task = std::move(task), self, generation] {
+        auto running = std::make_shared<RunningCount>();
+        m_runningCount = running;
+        QThreadPool::globalInstance()->start([task = std::move(task), self, generation, running] {
             const std::optional<qint64> total = task();
+            {
+                const QMutexLocker lock(&running->mutex);
+                running->total = total;
+                running->done = true;
+            }
+            running->finished.wakeAll();
             if (!total) return; // counted again, and reported, when it is needed
             QMetaObject::invokeMethod(
                 qApp,
@@ -290,6 +310,20 @@ bool GridModel::ensureCounted()
 {
     if (m_total >= 0) return true;
     if (!m_source || m_failed) return false;
+    // A count already under way is waited for rather than made twice.
+    if (const std::shared_ptr<RunningCount> running = std::exchange(m_runningCount, {})) {
+        std::optional<qint64> total;
+        {
+            QMutexLocker lock(&running->mutex);
+            while (!running->done)
+                running->finished.wait(&running->mutex);
+            total = running->total;
+        }
+        if (total) {
+            counted(m_generation, *total);
+            return true;
+        }
+    }
     const std::optional<qint64> total = m_source->count();
     if (!total) return fail(m_source->error());
     // Rows read before the count stay where they are; a result that changed
@@ -315,6 +349,7 @@ void GridModel::clear()
     m_pendingRows.clear();
     ++m_generation;
     m_countWaiting = false;
+    m_runningCount.reset();
     m_error = {};
     endResetModel();
 }

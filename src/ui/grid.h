@@ -204,6 +204,9 @@ class GridModel : public QAbstractTableModel
     static constexpr int kCountWithoutPaintMs = 100;
     bool m_countWaiting = false;
     mutable bool m_countPosted = false;
+    // The count on its own thread, for ensureCounted to wait for.
+    struct RunningCount;
+    std::shared_ptr<RunningCount> m_runningCount;
     quint64 m_generation = 0;
 };
 
