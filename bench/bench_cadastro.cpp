@@ -1,9 +1,12 @@
-// bench_cadastro: what opening the bank register costs when its table holds
-// 32,767 banks (every code the key holds), as whole processes, beside a bare Qt window and beside
-// the engine's own command-line client running the grid's first page; and how long another
-// station's update takes while the register is open.
+// bench_cadastro: what opening a register costs when its table is big, as
+// whole processes, beside a bare Qt window and beside the engine's own
+// command-line client running the grid's first page; and how long another
+// station's update takes while the register is open. Two tables: 32,767 banks
+// (every code the 16-bit bank key holds) in the bank register, and 1,000,000
+// customers (a 32-bit key) in a register of code and name that this tool
+// declares over the customer table through the same framework and launcher.
 //
-//   bench_cadastro [--repeticoes N] [--registros N]
+//   bench_cadastro [--repeticoes N] [--registros N] [--clientes N]
 //
 // For SQLite (always) and MariaDB (when QPX_TEST_MARIADB_CNF names a client
 // option file) it builds a station in a temporary QPX_ROOT (qpx.ini, the
@@ -22,7 +25,9 @@
 #include "data/connection.h"
 #include "data/database.h"
 #include "data/schema.h"
+#include "launch/dispatch.h"
 #include "launch/launcher.h"
+#include "screens/framework/cadastro.h"
 #include "services/messages.h"
 #include "ui/grid.h"
 #include "ui/messagebox.h"
@@ -51,8 +56,79 @@ namespace {
 // Banks in the table: as many as the bank code (16 bits) can number; the
 // program refuses to read codes beyond it. --registros N measures another size.
 int kRegistros = 32767;
+// Customers: their code is 32-bit. --clientes N measures another size.
+int kClientes = 1000000;
+
+// The two registers measured: the table, its name column, the hand-off name.
+struct Layout
+{
+    const char* chave; // "bancos" / "clientes", the child's argument
+    const char* tabela;
+    const char* nome;
+    const char* programa;
+    int* registros;
+};
+const Layout kLayouts[] = {
+    {"bancos", "Bancos", "Nome", "cadastro_banco", &kRegistros},
+    {"clientes", "Cliente", "Razao Social", "medida_cliente", &kClientes},
+};
+
+const Layout& layoutDe(const QByteArray& chave)
+{
+    for (const Layout& l : kLayouts)
+        if (chave == l.chave) return l;
+    return kLayouts[0];
+}
+
 // The grid's first page: its order made unique by the key, one page of rows.
-const char* const kConsulta = "SELECT Codigo, Nome FROM Bancos ORDER BY Nome, Codigo LIMIT 128";
+QString consultaPrimeiraPagina(const Layout& l, QChar abre, QChar fecha)
+{
+    const QString nome = abre + QLatin1String(l.nome) + fecha;
+    return QStringLiteral("SELECT Codigo, %1 FROM %2 ORDER BY %1, Codigo LIMIT 128")
+        .arg(nome, QLatin1String(l.tabela));
+}
+
+// The customer register of this tool: the bank register's layout over the
+// customer table, whose code is 32-bit.
+QWidget* criaCadastroClientes(const QString& programa)
+{
+    using namespace qpx::screens;
+    CadastroDecl d;
+    d.programa = programa;
+    d.titulo = QStringLiteral("Cadastro de Clientes");
+    d.tabela = QStringLiteral("Cliente");
+    d.campos = {
+        {QStringLiteral("txt_codigo"),
+         QStringLiteral("Có&digo"),
+         {180, 300, 1455, 255},
+         {1740, 300, 735, 285},
+         7,
+         Tipo::Digitos,
+         {},
+         QStringLiteral("Codigo")},
+        {QStringLiteral("txt_nome"),
+         QStringLiteral("&Nome"),
+         {180, 660, 1455, 255},
+         {1740, 660, 3975, 285},
+         40,
+         Tipo::Texto,
+         {},
+         QStringLiteral("Razao Social")},
+    };
+    d.grade.pos = {120, 1200, 5895, 2415};
+    d.grade.colunas = {{QStringLiteral("Código"), 900}, {QStringLiteral("Nome"), 4000}};
+    d.grade.campos = {QStringLiteral("Codigo"), QStringLiteral("Razao Social")};
+    d.grade.ordem = {QStringLiteral("Razao Social")};
+    d.validacoes = {
+        {QStringLiteral("txt_codigo"), Regra::AcimaDeZero,
+         QStringLiteral("Informe o código do Cliente.")},
+        {QStringLiteral("txt_nome"), Regra::Preenchido,
+         QStringLiteral("Informe o nome do Cliente.")},
+    };
+    d.codigoExiste = QStringLiteral("Já existe Cliente cadastrado com este código.");
+    d.nomeExiste = QStringLiteral("Existe outro Cliente cadastrado com o mesmo nome.");
+    return new Cadastro(std::move(d));
+}
 
 // ------------------------------------------------------------------ children
 
@@ -65,9 +141,9 @@ long picoMemoriaKb()
     return -1;
 }
 
-// Another station's UPDATE of one bank, timed, on a connection of its own;
+// Another station's UPDATE of one record, timed, on a connection of its own;
 // -1 when there is no register's database here (the bare window).
-double outraEstacaoAtualiza()
+double outraEstacaoAtualiza(const Layout& l)
 {
     // The register's own connection; the grid's count uses others for a moment.
     QSqlDatabase registro;
@@ -82,7 +158,12 @@ double outraEstacaoAtualiza()
         QSqlQuery q(outra);
         QElapsedTimer t;
         t.start();
-        if (q.exec(QStringLiteral("UPDATE Bancos SET Nome = Nome WHERE Codigo = 500000")))
+        const bool maria = outra.driverName() == QLatin1String("QMYSQL");
+        const QString nome =
+            maria ? u'`' + QLatin1String(l.nome) + u'`' : u'"' + QLatin1String(l.nome) + u'"';
+        if (q.exec(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE Codigo = %3")
+                       .arg(QLatin1String(l.tabela), nome)
+                       .arg(qMin(*l.registros, 500000))))
             ms = t.nsecsElapsed() / 1e6;
         else {
             std::fprintf(stderr, "update: %s\n", qPrintable(q.lastError().text()));
@@ -95,7 +176,7 @@ double outraEstacaoAtualiza()
 
 // Polls until `pronta` holds, paints the window once more (the grid draws its
 // visible rows), reports and leaves.
-int esperaPronta(const std::function<QWidget*()>& pronta)
+int esperaPronta(const std::function<QWidget*()>& pronta, const Layout* layout = nullptr)
 {
     QTimer vigia;
     QObject::connect(&vigia, &QTimer::timeout, [&] {
@@ -103,9 +184,11 @@ int esperaPronta(const std::function<QWidget*()>& pronta)
         if (!w) return;
         vigia.stop();
         w->repaint();
-        const long kb = picoMemoriaKb();
-        const double atualizacao = outraEstacaoAtualiza();
-        std::printf("pronto %ld %.2f\n", kb, atualizacao);
+        // Ready is told first: the other station's update is not part of the start.
+        std::printf("pronto %ld\n", picoMemoriaKb());
+        std::fflush(stdout);
+        const double atualizacao = layout ? outraEstacaoAtualiza(*layout) : -1;
+        std::printf("atualizacao %.2f\n", atualizacao);
         std::fflush(stdout);
         QCoreApplication::exit(0);
     });
@@ -131,6 +214,11 @@ int modoJanela(int argc, char** argv)
 
 int modoTela(int argc, char** argv)
 {
+    const Layout& layout = layoutDe(argc > 2 ? QByteArray(argv[2]) : QByteArray());
+    // The argument carries the table's size for the update's code.
+    if (argc > 3) *layout.registros = QByteArray(argv[3]).toInt();
+    qpx::launch::acrescentaTela({"medida_cliente", QStringLiteral("Cadastro de Clientes"),
+                                 QStringLiteral("Cliente"), &criaCadastroClientes});
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qpx_cadastro"));
     qpx::ui::QtMessageService caixas;
@@ -142,17 +230,19 @@ int modoTela(int argc, char** argv)
         QObject::connect(&launcher, &qpx::launch::Launcher::terminou,
                          [](int c) { QCoreApplication::exit(c == 0 ? 4 : c); });
         launcher.inicia();
-        codigo = esperaPronta([&]() -> QWidget* {
-            QWidget* tela = launcher.telaAberta();
-            if (!exposta(tela)) return nullptr;
-            auto* grade = tela->findChild<qpx::ui::GridView*>(QStringLiteral("MSFlexGrid"));
-            auto* codigo = tela->findChild<QLineEdit*>(QStringLiteral("txt_codigo"));
-            auto* novo = tela->findChild<QWidget*>(QStringLiteral("cmd_novo"));
-            // Activated: the last bank shown and the focus on New.
-            const bool pronta = grade && grade->gridModel()->hasRecords() && codigo &&
-                                !codigo->text().isEmpty() && novo && novo->hasFocus();
-            return pronta ? tela : nullptr;
-        });
+        codigo = esperaPronta(
+            [&]() -> QWidget* {
+                QWidget* tela = launcher.telaAberta();
+                if (!exposta(tela)) return nullptr;
+                auto* grade = tela->findChild<qpx::ui::GridView*>(QStringLiteral("MSFlexGrid"));
+                auto* codigo = tela->findChild<QLineEdit*>(QStringLiteral("txt_codigo"));
+                auto* novo = tela->findChild<QWidget*>(QStringLiteral("cmd_novo"));
+                // Activated: the last bank shown and the focus on New.
+                const bool pronta = grade && grade->gridModel()->hasRecords() && codigo &&
+                                    !codigo->text().isEmpty() && novo && novo->hasFocus();
+                return pronta ? tela : nullptr;
+            },
+            &layout);
     }
     qpx::setMessageService(nullptr);
     return codigo;
@@ -179,8 +269,9 @@ QTextStream& saida()
     std::exit(2);
 }
 
-// Starts this program in `modo` and waits for its "pronto" line.
-Medida rodaFilho(const QString& modo, const QString& raiz)
+// Starts this program in `modo`: the time to its "pronto" line, then the
+// other station's update it measures.
+Medida rodaFilho(const QString& modo, const QString& raiz, const QStringList& extras = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -192,7 +283,7 @@ Medida rodaFilho(const QString& modo, const QString& raiz)
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer relogio;
     relogio.start();
-    p.start(QCoreApplication::applicationFilePath(), {modo});
+    p.start(QCoreApplication::applicationFilePath(), QStringList{modo} + extras);
     QByteArray lido;
     Medida m;
     while (true) {
@@ -202,13 +293,20 @@ Medida rodaFilho(const QString& modo, const QString& raiz)
             falha(QStringLiteral("%1 did not get ready: %2").arg(modo, p.readAllStandardError()));
         }
         lido += p.readAllStandardOutput();
-        const qsizetype i = lido.indexOf("pronto ");
-        if (i >= 0 && lido.indexOf('\n', i) > 0) {
+        auto valor = [&](const QByteArray& chave) -> std::optional<QByteArray> {
+            const qsizetype i = lido.indexOf(chave);
+            const qsizetype fim = i < 0 ? -1 : lido.indexOf('\n', i);
+            if (fim < 0) return std::nullopt;
+            return lido.mid(i + chave.size(), fim - i - chave.size()).trimmed();
+        };
+        if (m.ms <= 0) {
+            const std::optional<QByteArray> kb = valor("pronto ");
+            if (!kb) continue;
             m.ms = relogio.nsecsElapsed() / 1e6;
-            const QList<QByteArray> campos =
-                lido.mid(i + 7, lido.indexOf('\n', i) - i - 7).trimmed().split(' ');
-            m.kb = campos.value(0).toLong();
-            m.atualizacao = campos.value(1).toDouble();
+            m.kb = kb->toLong();
+        }
+        if (const std::optional<QByteArray> ms = valor("atualizacao ")) {
+            m.atualizacao = ms->toDouble();
             break;
         }
     }
@@ -248,7 +346,9 @@ struct Estacao
     QString motor;
     QString raiz;
     QString clienteSql; // the engine's command-line client
+    // Its arguments for a statement, which goes last.
     QStringList argsCliente;
+    QChar abre, fecha; // the engine's quotes of a name with a blank
 };
 
 void escreveIni(const QString& raiz, const QStringList& sgbd)
@@ -260,10 +360,10 @@ void escreveIni(const QString& raiz, const QStringList& sgbd)
     QDir().mkpath(raiz + QStringLiteral("/c/PRJ5/QPX/DATA"));
 }
 
-void escreveChamada(const QString& raiz)
+void escreveChamada(const QString& raiz, const Layout& l)
 {
     escreve(raiz + QStringLiteral("/c/PRJ5/QPX/qpx_cadastro.ini"),
-            {"[Empresa]", "Empresa=1", "Programa=cadastro_banco"});
+            {"[Empresa]", "Empresa=1", QStringLiteral("Programa=") + QLatin1String(l.programa)});
 }
 
 void preenche(qpx::Database& db, const QString& insercao)
@@ -273,7 +373,7 @@ void preenche(qpx::Database& db, const QString& insercao)
 
 Estacao estacaoSqlite(const QString& pasta)
 {
-    Estacao e{QStringLiteral("sqlite"), pasta + QStringLiteral("/sqlite"), {}, {}};
+    Estacao e{QStringLiteral("sqlite"), pasta + QStringLiteral("/sqlite"), {}, {}, {}, {}};
     escreveIni(e.raiz, {"Gerenciador de Banco de Dados=ACCESS"});
     const QString arquivo = e.raiz + QStringLiteral("/c/PRJ5/QPX/DATA/qpx_data.mdb");
     QFile(arquivo).open(QIODevice::WriteOnly);
@@ -288,9 +388,16 @@ Estacao estacaoSqlite(const QString& pasta)
                                 "(SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
                                 "SELECT x, printf('Banco %07d', (x * 7919) % 1000003) FROM n")
                      .arg(kRegistros));
+    preenche(db, QStringLiteral("INSERT INTO Cliente (Codigo, [Razao Social], Empresa) WITH "
+                                "RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
+                                "WHERE x < %1) "
+                                "SELECT x, printf('Cliente %07d', (x * 7919) % 1000003), 1 FROM n")
+                     .arg(kClientes));
     db.close();
     e.clienteSql = QStringLiteral("sqlite3");
-    e.argsCliente = {arquivo, QLatin1String(kConsulta)};
+    e.argsCliente = {arquivo};
+    e.abre = u'[';
+    e.fecha = u']';
     return e;
 }
 
@@ -333,15 +440,20 @@ std::optional<Estacao> estacaoMariaDb(const QString& pasta, QString* banco)
                                 "CONCAT('Banco ', LPAD((seq * 7919) % 1000003, 7, '0')) "
                                 "FROM seq_1_to_%1")
                      .arg(kRegistros));
+    preenche(db, QStringLiteral("INSERT INTO Cliente (Codigo, `Razao Social`, Empresa) SELECT "
+                                "seq, CONCAT('Cliente ', LPAD((seq * 7919) % 1000003, 7, '0')), 1 "
+                                "FROM seq_1_to_%1")
+                     .arg(kClientes));
     db.close();
 
-    Estacao e{QStringLiteral("mariadb"), pasta + QStringLiteral("/mariadb"), {}, {}};
+    Estacao e{QStringLiteral("mariadb"), pasta + QStringLiteral("/mariadb"), {}, {}, {}, {}};
     escreveIni(e.raiz,
                {"Gerenciador de Banco de Dados=MYSQL", QStringLiteral("Banco de Dados=") + *banco,
                 QStringLiteral("Arquivo de Opcoes=") + cnf});
     e.clienteSql = QStringLiteral("mariadb");
     e.argsCliente = {QStringLiteral("--defaults-extra-file=") + cnf, QStringLiteral("-D"), *banco,
-                     QStringLiteral("-e"), QLatin1String(kConsulta)};
+                     QStringLiteral("-e")};
+    e.abre = e.fecha = u'`';
     return e;
 }
 
@@ -362,10 +474,13 @@ int driver(int argc, char** argv)
     if (r > 0 && r + 1 < args.size()) repeticoes = qMax(1, args[r + 1].toInt());
     const qsizetype g = args.indexOf(QStringLiteral("--registros"));
     if (g > 0 && g + 1 < args.size()) kRegistros = qMax(1, args[g + 1].toInt());
+    const qsizetype c = args.indexOf(QStringLiteral("--clientes"));
+    if (c > 0 && c + 1 < args.size()) kClientes = qMax(1, args[c + 1].toInt());
 
     QTemporaryDir pasta;
     if (!pasta.isValid()) falha(QStringLiteral("no temporary folder"));
-    saida() << "Building the stations (" << kRegistros << " banks each)..." << Qt::endl;
+    saida() << "Building the stations (" << kRegistros << " banks and " << kClientes
+            << " customers each)..." << Qt::endl;
     QList<Estacao> estacoes{estacaoSqlite(pasta.path())};
     QString bancoMaria;
     if (const auto m = estacaoMariaDb(pasta.path(), &bancoMaria))
@@ -374,57 +489,65 @@ int driver(int argc, char** argv)
         saida() << "MariaDB: QPX_TEST_MARIADB_CNF is not set, measuring SQLite only." << Qt::endl;
 
     bool metas = true;
-    saida() << "\nBank register over " << kRegistros << " records, median of " << repeticoes
-            << " runs (start of the process to the register shown, grid filled)\n";
-    saida() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
-                   .arg("engine", -8)
-                   .arg("bare ms", 9)
-                   .arg("query ms", 9)
-                   .arg("register", 9)
-                   .arg("limit ms", 9)
-                   .arg("bare MB", 8)
-                   .arg("reg. MB", 8)
-                   .arg("limit MB", 9)
-                   .arg("update ms", 10);
-    for (const Estacao& e : estacoes) {
-        QList<double> nua, consulta, tela, atualizacao;
-        QList<long> memNua, memTela;
-        rodaFilho(QStringLiteral("--janela"), e.raiz); // warms the file cache
-        for (int i = 0; i < repeticoes; ++i) {
-            const Medida j = rodaFilho(QStringLiteral("--janela"), e.raiz);
-            nua << j.ms;
-            memNua << j.kb;
-            consulta << rodaConsulta(e.clienteSql, e.argsCliente);
-            escreveChamada(e.raiz);
-            const Medida t = rodaFilho(QStringLiteral("--tela"), e.raiz);
-            if (QFile::exists(e.raiz + QStringLiteral("/c/PRJ5/QPX/qpx_cadastro.ini")))
-                falha(QStringLiteral("the register did not read the hand-off file"));
-            tela << t.ms;
-            memTela << t.kb;
-            atualizacao << t.atualizacao;
-        }
-        const double limiteMs = mediana(nua) + 1.5 * mediana(consulta);
-        const double limiteMb = mediana(memNua) / 1024.0 + 20;
-        const bool tempoOk = mediana(tela) <= limiteMs;
-        const bool memOk = mediana(memTela) / 1024.0 <= limiteMb;
-        // The slowest of the runs: a lock wait would show in any of them.
-        const double piorAtualizacao = *std::max_element(atualizacao.begin(), atualizacao.end());
-        const bool atualizacaoOk = *std::min_element(atualizacao.begin(), atualizacao.end()) >= 0 &&
-                                   (e.motor != QLatin1String("sqlite") || piorAtualizacao < 50);
-        metas = metas && tempoOk && memOk && atualizacaoOk;
+    for (const Layout& l : kLayouts) {
+        saida() << "\nRegister " << l.programa << " over " << *l.registros << " records of "
+                << l.tabela << ", median of " << repeticoes
+                << " runs (start of the process to the register shown, grid filled)\n";
         saida() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
-                       .arg(e.motor, -8)
-                       .arg(mediana(nua), 9, 'f', 1)
-                       .arg(mediana(consulta), 9, 'f', 1)
-                       .arg(mediana(tela), 9, 'f', 1)
-                       .arg(limiteMs, 9, 'f', 1)
-                       .arg(mediana(memNua) / 1024.0, 8, 'f', 1)
-                       .arg(mediana(memTela) / 1024.0, 8, 'f', 1)
-                       .arg(limiteMb, 9, 'f', 1)
-                       .arg(piorAtualizacao, 10, 'f', 2);
-        saida() << "         time target " << (tempoOk ? "met" : "NOT met") << ", memory target "
-                << (memOk ? "met" : "NOT met") << ", update target "
-                << (atualizacaoOk ? "met" : "NOT met") << Qt::endl;
+                       .arg("engine", -8)
+                       .arg("bare ms", 9)
+                       .arg("query ms", 9)
+                       .arg("register", 9)
+                       .arg("limit ms", 9)
+                       .arg("bare MB", 8)
+                       .arg("reg. MB", 8)
+                       .arg("limit MB", 9)
+                       .arg("update ms", 10);
+        const QStringList argsTela{QLatin1String(l.chave), QString::number(*l.registros)};
+        for (const Estacao& e : estacoes) {
+            QList<double> nua, consulta, tela, atualizacao;
+            QList<long> memNua, memTela;
+            const QStringList argsConsulta =
+                e.argsCliente + QStringList{consultaPrimeiraPagina(l, e.abre, e.fecha)};
+            rodaFilho(QStringLiteral("--janela"), e.raiz); // warms the file cache
+            for (int i = 0; i < repeticoes; ++i) {
+                const Medida j = rodaFilho(QStringLiteral("--janela"), e.raiz);
+                nua << j.ms;
+                memNua << j.kb;
+                consulta << rodaConsulta(e.clienteSql, argsConsulta);
+                escreveChamada(e.raiz, l);
+                const Medida t = rodaFilho(QStringLiteral("--tela"), e.raiz, argsTela);
+                if (QFile::exists(e.raiz + QStringLiteral("/c/PRJ5/QPX/qpx_cadastro.ini")))
+                    falha(QStringLiteral("the register did not read the hand-off file"));
+                tela << t.ms;
+                memTela << t.kb;
+                atualizacao << t.atualizacao;
+            }
+            const double limiteMs = mediana(nua) + 1.5 * mediana(consulta);
+            const double limiteMb = mediana(memNua) / 1024.0 + 20;
+            const bool tempoOk = mediana(tela) <= limiteMs;
+            const bool memOk = mediana(memTela) / 1024.0 <= limiteMb;
+            // The slowest of the runs: a lock wait would show in any of them.
+            const double piorAtualizacao =
+                *std::max_element(atualizacao.begin(), atualizacao.end());
+            const bool atualizacaoOk =
+                *std::min_element(atualizacao.begin(), atualizacao.end()) >= 0 &&
+                (e.motor != QLatin1String("sqlite") || piorAtualizacao < 50);
+            metas = metas && tempoOk && memOk && atualizacaoOk;
+            saida() << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9\n")
+                           .arg(e.motor, -8)
+                           .arg(mediana(nua), 9, 'f', 1)
+                           .arg(mediana(consulta), 9, 'f', 1)
+                           .arg(mediana(tela), 9, 'f', 1)
+                           .arg(limiteMs, 9, 'f', 1)
+                           .arg(mediana(memNua) / 1024.0, 8, 'f', 1)
+                           .arg(mediana(memTela) / 1024.0, 8, 'f', 1)
+                           .arg(limiteMb, 9, 'f', 1)
+                           .arg(piorAtualizacao, 10, 'f', 2);
+            saida() << "         time target " << (tempoOk ? "met" : "NOT met")
+                    << ", memory target " << (memOk ? "met" : "NOT met") << ", update target "
+                    << (atualizacaoOk ? "met" : "NOT met") << Qt::endl;
+        }
     }
     if (!bancoMaria.isEmpty()) apagaBanco(bancoMaria);
     saida() << (metas ? "All targets met." : "Some target NOT met.") << Qt::endl;

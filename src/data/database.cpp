@@ -282,6 +282,11 @@ bool Database::setUpSession(QString* error)
                          .arg(m_params.describe(), *error);
             return false;
         }
+        // Pages are read through a mapping of the file rather than copied in
+        // by a call each: ordering by name reads every row of a table. The
+        // mapping belongs to this connection; the file is not changed.
+        // A few megabytes: the mapped pages count in the program's memory.
+        QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size = 4194304"));
         if (!registerNameCollation(db, &why)) {
             *error = QStringLiteral("Não foi possível preparar o banco de dados (%1): %2")
                          .arg(m_params.describe(), why);

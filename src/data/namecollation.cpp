@@ -59,6 +59,31 @@ char32_t nextWeight(const unsigned char*& p, const unsigned char* end)
     return 0;
 }
 
+// The weights of the ASCII characters, as weight() gives them, looked up
+// without a call: sorting a name column compares names many times over.
+constexpr std::array<unsigned char, 0x80> kAscii = [] {
+    std::array<unsigned char, 0x80> table{};
+    for (unsigned i = 0; i < table.size(); ++i)
+        table[i] = static_cast<unsigned char>((i >= 'a' && i <= 'z') ? i - 32 : i);
+    return table;
+}();
+
+// From the given places on, character by character.
+int compareFrom(const unsigned char* pa, const unsigned char* ea, const unsigned char* pb,
+                const unsigned char* eb)
+{
+    for (;;) {
+        const char32_t wa = nextWeight(pa, ea);
+        const char32_t wb = nextWeight(pb, eb);
+        // The shorter name counts as padded with blanks, so trailing blanks
+        // change nothing.
+        const char32_t xa = wa == 0 ? U' ' : wa;
+        const char32_t xb = wb == 0 ? U' ' : wb;
+        if (xa != xb) return xa < xb ? -1 : 1;
+        if (wa == 0 && wb == 0) return 0;
+    }
+}
+
 int collate(void*, int aLength, const void* a, int bLength, const void* b)
 {
     return compareNames(static_cast<const char*>(a), aLength, static_cast<const char*>(b), bLength);
@@ -72,16 +97,32 @@ int compareNames(const char* a, int aLength, const char* b, int bLength)
     auto pb = reinterpret_cast<const unsigned char*>(b);
     const unsigned char* ea = pa + aLength;
     const unsigned char* eb = pb + bLength;
-    for (;;) {
-        const char32_t wa = nextWeight(pa, ea);
-        const char32_t wb = nextWeight(pb, eb);
-        // The shorter name counts as padded with blanks, so trailing blanks
-        // change nothing.
-        const char32_t xa = wa == 0 ? U' ' : wa;
-        const char32_t xb = wb == 0 ? U' ' : wb;
-        if (xa != xb) return xa < xb ? -1 : 1;
-        if (wa == 0 && wb == 0) return 0;
+    // Most names are ASCII: while both are, a character is one byte and its
+    // weight a table entry. Anything else (a multi-byte character, NUL, which
+    // weighs nothing, the end of either name) goes on character by character
+    // from the same place, where every weight before it was equal.
+    while (pa < ea && pb < eb) {
+        const unsigned char ca = *pa;
+        const unsigned char cb = *pb;
+        if (ca == cb) {
+            if (ca == 0 || ca >= 0x80) break;
+        } else {
+            if (ca == 0 || cb == 0 || ca >= 0x80 || cb >= 0x80) break;
+            const unsigned char wa = kAscii[ca];
+            const unsigned char wb = kAscii[cb];
+            if (wa != wb) return wa < wb ? -1 : 1;
+        }
+        ++pa;
+        ++pb;
     }
+    return compareFrom(pa, ea, pb, eb);
+}
+
+int compareNamesByCharacter(const char* a, int aLength, const char* b, int bLength)
+{
+    auto pa = reinterpret_cast<const unsigned char*>(a);
+    auto pb = reinterpret_cast<const unsigned char*>(b);
+    return compareFrom(pa, pa + aLength, pb, pb + bLength);
 }
 
 bool registerNameCollation(const QSqlDatabase& db, QString* error)

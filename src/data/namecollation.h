@@ -16,5 +16,8 @@ bool registerNameCollation(const QSqlDatabase& db, QString* error);
 
 // The comparison itself, on UTF-8 text: <0, 0 or >0.
 int compareNames(const char* a, int aLength, const char* b, int bLength);
+// The same comparison weighing every character in turn, without the shortcut
+// compareNames takes over ASCII text; both give the same result for any text.
+int compareNamesByCharacter(const char* a, int aLength, const char* b, int bLength);
 
 } // namespace qpx

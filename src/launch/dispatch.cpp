@@ -7,7 +7,18 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <deque>
+
 namespace qpx::launch {
+
+namespace {
+// Held where they stay: procuraTela hands out their addresses.
+std::deque<TelaCadastro>& acrescentadas()
+{
+    static std::deque<TelaCadastro> telas;
+    return telas;
+}
+} // namespace
 
 const QList<TelaCadastro>& telasCadastro()
 {
@@ -24,7 +35,14 @@ const TelaCadastro* procuraTela(const QString& programa)
 {
     for (const TelaCadastro& t : telasCadastro())
         if (programa == QLatin1String(t.programa)) return &t;
+    for (const TelaCadastro& t : acrescentadas())
+        if (programa == QLatin1String(t.programa)) return &t;
     return nullptr;
+}
+
+void acrescentaTela(const TelaCadastro& tela)
+{
+    acrescentadas().push_back(tela);
 }
 
 namespace {
@@ -58,8 +76,8 @@ class TelaProvisoria final : public QWidget
 
 QWidget* criaTela(const TelaCadastro& tela)
 {
-    if (const auto fabrica = screens::fabricaDe(QLatin1String(tela.programa)))
-        if (QWidget* w = fabrica()) return w;
+    if (tela.cria)
+        if (QWidget* w = tela.cria(QLatin1String(tela.programa))) return w;
     return new TelaProvisoria(tela);
 }
 

@@ -17,6 +17,11 @@ const QList<TelaCadastro>& telasCadastro();
 // Exact, case-sensitive lookup; nullptr for a name that is not a register.
 const TelaCadastro* procuraTela(const QString& programa);
 
+// Adds a register that the hand-off file may name in this run only, after the
+// 33 (a tool that measures the program declares its own over a table of its
+// choice). Its `cria` builds it; the title and table are its declaration's.
+void acrescentaTela(const TelaCadastro& tela);
+
 // Builds the screen's top-level window (not yet shown). Screens that are not
 // written yet get a plain window with their title, so that the run goes on.
 QWidget* criaTela(const TelaCadastro& tela);

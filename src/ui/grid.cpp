@@ -9,14 +9,17 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMutex>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThreadPool>
 #include <QTimer>
+#include <QWaitCondition>
 
 #include <algorithm>
+#include <utility>
 
 namespace qpx::ui {
 
@@ -176,6 +179,14 @@ std::unique_ptr<GridSource> sqlSource(const QSqlDatabase& db, const QString& sql
     return std::make_unique<SqlSource>(db, sql, params);
 }
 
+struct GridModel::RunningCount
+{
+    QMutex mutex;
+    QWaitCondition finished;
+    bool done = false;
+    std::optional<qint64> total;
+};
+
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 GridModel::~GridModel() = default;
@@ -211,8 +222,10 @@ bool GridModel::setSource(std::unique_ptr<GridSource> source)
     m_error = {};
     m_failed = false;
     m_segments.clear();
-    m_pendingFirst = m_pendingLast = -1;
+    m_pendingRows.clear();
     ++m_generation;
+    m_countWaiting = false;
+    m_runningCount.reset();
     m_fieldNames = source->fieldNames();
     m_source = std::move(source);
     // A short first page is the whole result: nothing to count.
@@ -227,29 +240,58 @@ void GridModel::countLater()
 {
     // Counting a big result takes longer than reading its first page: the
     // screen is shown at once, and the scroll bar grows when the count comes.
+    // The count starts once the view has painted the first rows (data() asks
+    // for them while it paints), so that it does not compete with that paint;
+    // a model no view paints is counted a moment later all the same.
+    m_countWaiting = true;
+    m_countPosted = false;
+    const quint64 generation = m_generation;
+    QTimer::singleShot(kCountWithoutPaintMs, this, [this, generation] {
+        if (generation == m_generation) startCount();
+    });
+}
+
+void GridModel::postCount() const
+{
+    if (!m_countWaiting || m_countPosted) return;
+    m_countPosted = true;
+    // Queued from within the paint: it runs once the paint is over.
+    const quint64 generation = m_generation;
+    auto* self = const_cast<GridModel*>(this);
+    QTimer::singleShot(0, self, [self, generation] {
+        if (generation == self->m_generation) self->startCount();
+    });
+}
+
+void GridModel::startCount()
+{
+    if (!m_countWaiting) return;
+    m_countWaiting = false;
+    if (m_total >= 0 || !m_source || m_failed) return;
     const quint64 generation = m_generation;
     if (std::function<std::optional<qint64>()> task = m_source->countTask()) {
-        // Started once the events queued now (the first paint) are done, so
-        // that it does not compete with them.
         QPointer<GridModel> self(this);
-        QTimer::singleShot(0, this, [task = std::move(task), self, generation] {
-            if (!self || self->m_generation != generation) return;
-            QThreadPool::globalInstance()->start([task, self, generation] {
-                const std::optional<qint64> total = task();
-                if (!total) return; // counted again, and reported, when it is needed
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [self, generation, n = *total] {
-                        if (self) self->counted(generation, n);
-                    },
-                    Qt::QueuedConnection);
-            });
+        auto running = std::make_shared<RunningCount>();
+        m_runningCount = running;
+        QThreadPool::globalInstance()->start([task = std::move(task), self, generation, running] {
+            const std::optional<qint64> total = task();
+            {
+                const QMutexLocker lock(&running->mutex);
+                running->total = total;
+                running->done = true;
+            }
+            running->finished.wakeAll();
+            if (!total) return; // counted again, and reported, when it is needed
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, generation, n = *total] {
+                    if (self) self->counted(generation, n);
+                },
+                Qt::QueuedConnection);
         });
         return;
     }
-    QTimer::singleShot(0, this, [this, generation] {
-        if (generation == m_generation) ensureCounted();
-    });
+    ensureCounted();
 }
 
 void GridModel::counted(quint64 generation, qint64 total)
@@ -268,6 +310,20 @@ bool GridModel::ensureCounted()
 {
     if (m_total >= 0) return true;
     if (!m_source || m_failed) return false;
+    // A count already under way is waited for rather than made twice.
+    if (const std::shared_ptr<RunningCount> running = std::exchange(m_runningCount, {})) {
+        std::optional<qint64> total;
+        {
+            QMutexLocker lock(&running->mutex);
+            while (!running->done)
+                running->finished.wait(&running->mutex);
+            total = running->total;
+        }
+        if (total) {
+            counted(m_generation, *total);
+            return true;
+        }
+    }
     const std::optional<qint64> total = m_source->count();
     if (!total) return fail(m_source->error());
     // Rows read before the count stay where they are; a result that changed
@@ -290,8 +346,10 @@ void GridModel::clear()
     m_segments.clear();
     m_total = 0;
     m_failed = false;
-    m_pendingFirst = m_pendingLast = -1;
+    m_pendingRows.clear();
     ++m_generation;
+    m_countWaiting = false;
+    m_runningCount.reset();
     m_error = {};
     endResetModel();
 }
@@ -397,12 +455,16 @@ bool GridModel::loadRow(qint64 row)
 void GridModel::loadPending()
 {
     m_pendingPosted = false;
-    const qint64 first = m_pendingFirst, last = m_pendingLast;
-    m_pendingFirst = m_pendingLast = -1;
-    if (first < 0) return;
-    for (qint64 r = first; r <= last && !m_failed; ++r)
-        if (!find(r) && !loadRow(r)) break;
-    emit dataChanged(index(int(first), 0), index(int(last), qMax(0, columnCount() - 1)));
+    QList<qint64> rows = std::move(m_pendingRows);
+    m_pendingRows.clear();
+    if (rows.isEmpty()) return;
+    // Only the rows asked for: rows asked by two paints far apart (the top,
+    // then the end after a drag) do not read everything between them.
+    std::sort(rows.begin(), rows.end());
+    for (const qint64 r : rows)
+        if (!m_failed && !find(r) && !loadRow(r)) break;
+    emit dataChanged(index(int(rows.first()), 0),
+                     index(int(rows.last()), qMax(0, columnCount() - 1)));
 }
 
 bool GridModel::canFetchMore(const QModelIndex& parent) const
@@ -513,14 +575,15 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= totalRows()) return {};
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::TextAlignmentRole)
         return {};
+    postCount();
     const GridRow* r = find(index.row());
     if (!r) {
         // Painting asks for rows not read yet: they are read together once the
         // paint is over, and a failure is reported outside of it.
         if (m_failed) return {};
-        m_pendingFirst =
-            m_pendingFirst < 0 ? index.row() : qMin<qint64>(m_pendingFirst, index.row());
-        m_pendingLast = qMax<qint64>(m_pendingLast, index.row());
+        // A paint asks for each cell of a row in turn.
+        if (m_pendingRows.isEmpty() || m_pendingRows.last() != index.row())
+            m_pendingRows << index.row();
         if (!m_pendingPosted) {
             m_pendingPosted = true;
             QTimer::singleShot(0, const_cast<GridModel*>(this), &GridModel::loadPending);

@@ -185,6 +185,8 @@ class GridModel : public QAbstractTableModel
     void insertSegment(Segment segment);
     void loadPending();
     void countLater();
+    void postCount() const;
+    void startCount();
     void counted(quint64 generation, qint64 total);
 
     QList<GridColumn> m_columns;
@@ -196,8 +198,15 @@ class GridModel : public QAbstractTableModel
     bool m_trailingEmptyRow = true;
     int m_pageSize = 128;
     GridError m_error;
-    mutable qint64 m_pendingFirst = -1, m_pendingLast = -1;
+    mutable QList<qint64> m_pendingRows; // asked for while painting, not read yet
     mutable bool m_pendingPosted = false;
+    // The count waits for the first paint, or this long when none comes.
+    static constexpr int kCountWithoutPaintMs = 100;
+    bool m_countWaiting = false;
+    mutable bool m_countPosted = false;
+    // The count on its own thread, for ensureCounted to wait for.
+    struct RunningCount;
+    std::shared_ptr<RunningCount> m_runningCount;
     quint64 m_generation = 0;
 };
 

@@ -3,6 +3,7 @@
 // file names the screen, and closing the screen ends the run.
 #include "data/acesso.h"
 #include "data/database.h"
+#include "launch/dispatch.h"
 #include "launch/launcher.h"
 #include "scriptedmessages.h"
 #include "services/globals.h"
@@ -142,6 +143,40 @@ class TstLauncher : public QObject
                  QStringLiteral("Itaú Unibanco"));
         rs.close();
         runToTheEnd(l);
+    }
+
+    // A register a measuring tool adds for its run opens from the hand-off
+    // file through the same start as the program's own.
+    void addedRegisterOpensFromTheHandoff()
+    {
+        test::ScriptedMessages msgs;
+        writeIni("Gerenciador de Banco de Dados=ACCESS\r\n");
+        QFile db(drive(QStringLiteral("PRJ5/QPX/DATA/qpx_data.mdb")));
+        QVERIFY(db.open(QIODevice::WriteOnly));
+        db.close();
+        launch::acrescentaTela({"medida_teste", QStringLiteral("Medida"), QStringLiteral("Bancos"),
+                                [](const QString& programa) -> QWidget* {
+                                    auto* w = new QWidget;
+                                    w->setObjectName(programa);
+                                    w->setWindowTitle(QStringLiteral("Tela acrescentada"));
+                                    return w;
+                                }});
+        QFile f(drive(QStringLiteral("PRJ5/QPX/qpx_cadastro.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Empresa=1\r\nPrograma=medida_teste\r\n");
+        f.close();
+
+        launch::Launcher l;
+        QVERIFY(l.carrega());
+        QSignalSpy ended(&l, &launch::Launcher::terminou);
+        l.inicia();
+        QTRY_VERIFY(l.telaAberta() != nullptr);
+        QCOMPARE(l.telaAberta()->windowTitle(), QStringLiteral("Tela acrescentada"));
+        QVERIFY(!QFile::exists(drive(QStringLiteral("PRJ5/QPX/qpx_cadastro.ini"))));
+        l.telaAberta()->close();
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(ended.first().first().toInt(), 0);
+        QVERIFY(msgs.shown.isEmpty());
     }
 
     void accessKindWithMissingFileCreatesNothing()

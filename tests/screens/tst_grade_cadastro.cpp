@@ -79,6 +79,30 @@ class TstGradeCadastro : public QObject
         QVERIFY(amb.caixas.shown.isEmpty());
     }
 
+    // A table bigger than the slices the file database is counted in: every
+    // row is counted once, and another station's write meanwhile goes through.
+    void contagemDeMuitasLinhas_data() { qpx::test::addEngineRows(); }
+    void contagemDeMuitasLinhas()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Ambiente amb(db);
+        const int n = 32000;
+        QVERIFY2(muitosBancos(db.db(), n), qPrintable(db.db().lastError()));
+        Tela t(kBanco);
+        ABRE(t);
+        // A station that waits for locks as the program does: the count lets it through.
+        qpx::Database outra(db.params());
+        QString erro;
+        QVERIFY2(outra.open(&erro), qPrintable(erro));
+        QVERIFY2(outra.Executa(QStringLiteral("UPDATE Bancos SET Nome = ? WHERE Codigo = ?"),
+                               {QStringLiteral("Banco alterado"), 31999}) == 1,
+                 qPrintable(outra.lastError()));
+        QTRY_COMPARE(t.modelo()->rowCount(), n + 1);
+        QCOMPARE(t.modelo()->totalRows(), n);
+        QVERIFY(amb.caixas.shown.isEmpty());
+    }
+
     // Ctrl+End and the focus reach the result's real last row, and its record
     // is the one shown: the last name, of its rows the highest code.
     void ultimaLinhaReal_data()

@@ -482,7 +482,17 @@ void Cadastro::Carrega()
         QString erro;
         if (!c->carregaLista(&erro)) msgExclamation(erro, kErroConsulta);
     }
+    // The activation follows and shows its own record: the grid's last one is
+    // read only if it does not.
+    m_carregando = true;
     PreencheGrade();
+    m_carregando = false;
+}
+
+void Cadastro::ativacaoDaTela()
+{
+    executa([this] { Ativacao(); });
+    if (m_gradeCadastro) executa([this] { m_gradeCadastro->mostraUltimaAdiada(); });
 }
 
 void Cadastro::Ativacao()
@@ -490,9 +500,11 @@ void Cadastro::Ativacao()
     m_empresaAtivada = globals().DadosChamada.Empresa;
     DesabilitaBotoes();
     if (entidade().Ultimo(escopo())) {
+        if (m_gradeCadastro) m_gradeCadastro->esqueceUltimaAdiada();
         MostraRegistro();
         HabilitaBotoes();
     } else {
+        if (m_gradeCadastro) m_gradeCadastro->mostraUltimaAdiada();
         botao(QStringLiteral("cmd_novo"))->setEnabled(true);
         botao(QStringLiteral("cmd_sair"))->setEnabled(true);
     }
@@ -683,7 +695,7 @@ void Cadastro::FormataGrade()
 
 void Cadastro::PreencheGrade()
 {
-    if (m_gradeCadastro) m_gradeCadastro->preenche(m_modo == Navegando);
+    if (m_gradeCadastro) m_gradeCadastro->preenche(m_modo == Navegando, m_carregando);
 }
 
 void Cadastro::erroDeConsulta(int numero, const QString& descricao)

@@ -418,8 +418,10 @@ class Cadastro : public QWidget
     CadastroDecl m_decl;
     int m_modo = Navegando;
     QVariantList m_chaveAtual;
+    void ativacaoDaTela();
     ControleAtivacao m_controleAtivacao{this, [this] { executa([this] { Carrega(); }); },
-                                        [this] { executa([this] { Ativacao(); }); }};
+                                        [this] { ativacaoDaTela(); }};
+    bool m_carregando = false;
     bool m_encerrada = false;
     qint16 m_empresaAtivada = 0;
     std::unique_ptr<Entity> m_entidade;

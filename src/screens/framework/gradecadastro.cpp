@@ -241,8 +241,9 @@ lookup::KeysetQuery GradeCadastro::montaConsulta()
     return q;
 }
 
-void GradeCadastro::preenche(bool mostraUltima)
+void GradeCadastro::preenche(bool mostraUltima, bool adiaUltima)
 {
+    m_ultimaAdiada = false;
     formata();
     Database& db = acessoDados();
     auto fonte = std::make_unique<lookup::KeysetSource>(db, montaConsulta());
@@ -253,7 +254,19 @@ void GradeCadastro::preenche(bool mostraUltima)
     }
     // Filling the grid row by row would show each row's record in turn while
     // browsing; what stays is the last row's record, read here directly.
-    if (mostraUltima && m_modelo->hasRecords()) mostraUltimaLinha();
+    if (mostraUltima && m_modelo->hasRecords()) {
+        if (adiaUltima)
+            m_ultimaAdiada = true;
+        else
+            mostraUltimaLinha();
+    }
+}
+
+void GradeCadastro::mostraUltimaAdiada()
+{
+    if (!m_ultimaAdiada) return;
+    m_ultimaAdiada = false;
+    if (m_modelo->hasRecords()) mostraUltimaLinha();
 }
 
 void GradeCadastro::mostraUltimaLinha()

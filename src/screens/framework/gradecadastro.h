@@ -40,7 +40,15 @@ class GradeCadastro : public QObject
     // Runs the grid query. With `mostraUltima` the last record's key goes to
     // `mostra`, as filling row by row would leave it. A failure is shown as
     // "Erro de Consulta" and the grid keeps what it had.
-    void preenche(bool mostraUltima);
+    //
+    // With `adiaUltima` as well, the last record is only noted: the load's
+    // fill is followed by the activation, which shows the last record by key
+    // in its place. Reading the grid's last row costs a sort of the whole
+    // table where the engine cannot read the name order from an index.
+    void preenche(bool mostraUltima, bool adiaUltima = false);
+    // The noted last record: shown now, or given up for the record shown instead.
+    void mostraUltimaAdiada();
+    void esqueceUltimaAdiada() { m_ultimaAdiada = false; }
 
   private:
     lookup::KeysetQuery montaConsulta();
@@ -55,6 +63,7 @@ class GradeCadastro : public QObject
     ui::GridModel* m_modelo = nullptr;
     ui::GridView* m_view = nullptr;
     QString m_consulta;
+    bool m_ultimaAdiada = false;
 };
 
 } // namespace qpx::screens

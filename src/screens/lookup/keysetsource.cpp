@@ -10,6 +10,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <limits>
 
 namespace qpx::lookup {
 
@@ -29,6 +30,9 @@ void prepareConnection(Database& db)
     QSqlQuery q(connection);
     q.exec(QStringLiteral("SET SESSION optimizer_join_limit_pref_ratio = 100"));
 }
+
+// Rows of one statement of a count in slices: a few milliseconds of reading.
+constexpr qint64 kCountSlice = 16384;
 
 } // namespace
 
@@ -186,14 +190,34 @@ std::optional<qint64> KeysetSource::count()
 
 std::function<std::optional<qint64>()> KeysetSource::countTask() const
 {
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + m_query.from;
-    if (!m_query.where.isEmpty()) sql += QStringLiteral(" WHERE ") + m_query.where;
+    QString where = m_query.where.isEmpty() ? QString() : u'(' + m_query.where + u')';
     QVariantList params;
     for (const QVariant& v : m_query.params)
         params << m_db.dialect().bindValue(v);
+    // On the file database a reader keeps every other station from storing
+    // anything until it ends: a big table is counted a slice of rows at a
+    // time, each slice a statement of its own, so that a station's write waits
+    // for one slice at most. Rows stored meanwhile may count or not, as the
+    // grid allows for a result that changes after it was counted.
+    const bool singleTable = !m_query.from.contains(u',') &&
+                             !m_query.from.contains(QLatin1String(" JOIN "), Qt::CaseInsensitive);
+    const bool sliced = m_db.engine() == Engine::SQLite && singleTable;
+    QString sql;
+    if (sliced) {
+        // In the table's own order (an index on the condition would sort
+        // every matching row for each slice).
+        sql = QStringLiteral("SELECT COUNT(*), MAX(rowid) FROM (SELECT rowid FROM %1 NOT INDEXED "
+                             "WHERE %2rowid > ? ORDER BY rowid LIMIT %3)")
+                  .arg(m_query.from, where.isEmpty() ? QString() : where + QStringLiteral(" AND "))
+                  .arg(kCountSlice);
+    } else {
+        sql = QStringLiteral("SELECT COUNT(*) FROM ") + m_query.from;
+        if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    }
     // Another station's connection, as it were: opened, used and closed on
     // the worker's thread, holding nothing once the count is read.
-    return [from = m_db.connection().connectionName(), sql, params]() -> std::optional<qint64> {
+    return [from = m_db.connection().connectionName(), sql, params,
+            sliced]() -> std::optional<qint64> {
         static QAtomicInt counter;
         const QString name =
             QStringLiteral("%1-count-%2").arg(from).arg(counter.fetchAndAddRelaxed(1));
@@ -204,9 +228,22 @@ std::function<std::optional<qint64>()> KeysetSource::countTask() const
                 QSqlQuery q(db);
                 q.setForwardOnly(true);
                 if (q.prepare(sql)) {
-                    for (const QVariant& v : params)
-                        q.addBindValue(v);
-                    if (q.exec() && q.next()) n = q.value(0).toLongLong();
+                    qint64 total = 0;
+                    QVariant afterRow = qint64(std::numeric_limits<qint64>::min());
+                    for (;;) {
+                        for (int i = 0; i < params.size(); ++i)
+                            q.bindValue(i, params.at(i));
+                        if (sliced) q.bindValue(int(params.size()), afterRow);
+                        if (!q.exec() || !q.next()) break;
+                        const qint64 slice = q.value(0).toLongLong();
+                        total += slice;
+                        if (!sliced || slice < kCountSlice) {
+                            n = total;
+                            break;
+                        }
+                        afterRow = q.value(1);
+                        q.finish();
+                    }
                 }
             }
         }
