@@ -71,12 +71,7 @@ CadastroDecl declaracaoCombustivel()
                       QStringLiteral("Quantidade em Estoque"),
                       QStringLiteral("Capacidade de Armazenamento"), QStringLiteral("Preco Medio")};
     d.grade.ordem = {QStringLiteral("Codigo")};
-    BotoesDecl& b = d.botoes;
-    b.topo = 4770;
-    b.moveEsquerda = 5340;
-    b.moveTopo = 4650;
-    b.ok = 5820;
-    b.cancelar = 6720;
+    d.botoes = BotoesDecl::linha(4770, 5340, false);
     d.chave.proposta = Proposta::Nenhuma;
     d.validacoes = {
         // Compared exactly: "G" alone and lower case are not fuel codes.

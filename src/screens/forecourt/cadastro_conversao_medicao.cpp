@@ -66,14 +66,7 @@ CadastroDecl declaracaoConversaoMedicao()
         campoDecl("txt_medicao_tanque_30", "&Medição do tanque de 30.000 lts.", 4, 795, 6, "##,##0",
                   "Medicao tanque 30"),
     };
-    BotoesDecl& b = d.botoes;
-    b.topo = 2340;
-    b.pesquisa = 2820;
-    b.sair = 3720;
-    b.moveEsquerda = 4740;
-    b.moveTopo = 2220;
-    b.ok = 5220;
-    b.cancelar = 6120;
+    d.botoes = BotoesDecl::linha(2340, 4740, true);
     d.chave.campos = {QStringLiteral("txt_medida")};
     // The next measure as a plain number: "1" on an empty table.
     d.chave.padrao = QStringLiteral("0");

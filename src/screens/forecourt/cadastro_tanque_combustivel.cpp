@@ -77,9 +77,7 @@ CadastroDecl declaracaoTanque()
     d.grade.onde = QStringLiteral("c.Empresa = ? AND c.Codigo = t.[Tipo de Combustivel]");
     d.grade.alias = QStringLiteral("t");
     d.grade.ordem = {QStringLiteral("t.[Numero do Tanque]")};
-    BotoesDecl& b = d.botoes;
-    b.topo = 4050;
-    b.moveTopo = 3930;
+    d.botoes = BotoesDecl::linha(4050, 3840, false);
     d.chave.campos = {QStringLiteral("txt_numero_tanque")};
     d.chave.padrao = QStringLiteral("###0"); // "1", "10": no leading zeros
     d.validacoes = {

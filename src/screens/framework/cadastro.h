@@ -130,6 +130,24 @@ struct BotoesDecl
     int novo = 120, alterar = 1020, excluir = 1920, pesquisa = -1, sair = 2820;
     int moveEsquerda = 3840, moveTopo = 3600;
     int ok = 4320, cancelar = 5220;
+
+    // The row every register uses: the move frame 120 above the buttons, Ok
+    // just right of it and Cancelar beside Ok; "Pesquisa" before "Sair" when
+    // the register has a lookup.
+    static BotoesDecl linha(int topo, int moveEsquerda, bool comPesquisa)
+    {
+        BotoesDecl b;
+        b.topo = topo;
+        b.moveTopo = topo - 120;
+        b.moveEsquerda = moveEsquerda;
+        b.ok = moveEsquerda + 480;
+        b.cancelar = b.ok + 900;
+        if (comPesquisa) {
+            b.pesquisa = 2820;
+            b.sair = 3720;
+        }
+        return b;
+    }
 };
 
 // How a new record gets its key.

@@ -101,14 +101,7 @@ CadastroDecl declaracaoCliente()
         campo("txtFormaPagamento", "Forma de Pagamento", 1, 9, 4455, 40, Tipo::Texto,
               "Forma de Pagamento"),
     };
-    BotoesDecl& b = d.botoes;
-    b.topo = 4080;
-    b.pesquisa = 2820;
-    b.sair = 3720;
-    b.moveEsquerda = 4740;
-    b.moveTopo = 3960;
-    b.ok = 5220;
-    b.cancelar = 6120;
+    d.botoes = BotoesDecl::linha(4080, 4740, true);
     // The entity's next free code, as a plain number.
     d.chave.proposta = Proposta::Propria;
     d.chave.propoe = [](Cadastro& c) {

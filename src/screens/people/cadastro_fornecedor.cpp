@@ -66,14 +66,7 @@ CadastroDecl declaracaoFornecedor()
     rotulo.pos.altura = pessoas::kAlturaLista;
     d.campos.insert(14, rotulo);
 
-    BotoesDecl& b = d.botoes;
-    b.topo = 3360;
-    b.pesquisa = 2820;
-    b.sair = 3720;
-    b.moveEsquerda = 4740;
-    b.moveTopo = 3240;
-    b.ok = 5220;
-    b.cancelar = 6120;
+    d.botoes = BotoesDecl::linha(3360, 4740, true);
     // "1" on an empty company, else the company's last code plus one.
     d.chave.padrao = QStringLiteral("###0");
     d.chave.verifica = false;

@@ -166,14 +166,7 @@ CadastroDecl declaracaoProduto()
               "Codigo do Combustivel", combustivel),
         campo("lbl_quantidade_estoque", "Quantidade Estoque", D, 2, 1455, 0, Tipo::Rotulo, "", ""),
     };
-    BotoesDecl& b = d.botoes;
-    b.topo = 4080;
-    b.pesquisa = 2820;
-    b.sair = 3720;
-    b.moveEsquerda = 7680;
-    b.moveTopo = 3960;
-    b.ok = 8160;
-    b.cancelar = 9060;
+    d.botoes = BotoesDecl::linha(4080, 7680, true);
     d.chave.padrao = QStringLiteral("#000"); // "001", and "1000" after 999
     d.validacoes = {
         {kCodigo, Regra::Preenchido, QStringLiteral("Informe o código do produto.")},
