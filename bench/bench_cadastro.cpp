@@ -28,6 +28,7 @@
 #include "launch/dispatch.h"
 #include "launch/launcher.h"
 #include "screens/framework/cadastro.h"
+#include "screens/framework/simples.h"
 #include "services/messages.h"
 #include "ui/grid.h"
 #include "ui/messagebox.h"
@@ -88,43 +89,25 @@ QString consultaPrimeiraPagina(const Layout& l, QChar abre, QChar fecha)
         .arg(nome, QLatin1String(l.tabela));
 }
 
-// The customer register of this tool: the bank register's layout over the
-// customer table, whose code is 32-bit.
+// The customer register of this tool: the bank register's declaration over
+// the customer table, whose code is 32-bit.
 QWidget* criaCadastroClientes(const QString& programa)
 {
     using namespace qpx::screens;
-    CadastroDecl d;
+    CadastroDecl d = *declaracaoSimples(QStringLiteral("cadastro_banco"));
     d.programa = programa;
     d.titulo = QStringLiteral("Cadastro de Clientes");
     d.tabela = QStringLiteral("Cliente");
-    d.campos = {
-        {QStringLiteral("txt_codigo"),
-         QStringLiteral("Có&digo"),
-         {180, 300, 1455, 255},
-         {1740, 300, 735, 285},
-         7,
-         Tipo::Digitos,
-         {},
-         QStringLiteral("Codigo")},
-        {QStringLiteral("txt_nome"),
-         QStringLiteral("&Nome"),
-         {180, 660, 1455, 255},
-         {1740, 660, 3975, 285},
-         40,
-         Tipo::Texto,
-         {},
-         QStringLiteral("Razao Social")},
-    };
-    d.grade.pos = {120, 1200, 5895, 2415};
-    d.grade.colunas = {{QStringLiteral("Código"), 900}, {QStringLiteral("Nome"), 4000}};
-    d.grade.campos = {QStringLiteral("Codigo"), QStringLiteral("Razao Social")};
-    d.grade.ordem = {QStringLiteral("Razao Social")};
-    d.validacoes = {
-        {QStringLiteral("txt_codigo"), Regra::AcimaDeZero,
-         QStringLiteral("Informe o código do Cliente.")},
-        {QStringLiteral("txt_nome"), Regra::Preenchido,
-         QStringLiteral("Informe o nome do Cliente.")},
-    };
+    CampoDecl& codigo = d.campos[0];
+    codigo.pos.largura = 735;
+    codigo.tamanho = 7;
+    CampoDecl& nome = d.campos[1];
+    nome.propriedade = QStringLiteral("Razao Social");
+    d.grade.colunas[0].largura = 900;
+    d.grade.campos = {QStringLiteral("Codigo"), nome.propriedade};
+    d.grade.ordem = {nome.propriedade};
+    d.validacoes[0].mensagem = QStringLiteral("Informe o código do Cliente.");
+    d.validacoes[1].mensagem = QStringLiteral("Informe o nome do Cliente.");
     d.codigoExiste = QStringLiteral("Já existe Cliente cadastrado com este código.");
     d.nomeExiste = QStringLiteral("Existe outro Cliente cadastrado com o mesmo nome.");
     return new Cadastro(std::move(d));
