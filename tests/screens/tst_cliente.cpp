@@ -283,14 +283,8 @@ class TstCliente : public QObject
         t.tecla(Qt::Key_F2);
         t.cadastro()->foca(QStringLiteral("txt_codigo"));
         t.tecla(Qt::Key_Backspace);
-        struct Passo
-        {
-            const char* mensagem;
-            const char* campo;
-            std::function<void()> preenche;
-        };
         auto digita = [&t](const char* s) { return [&t, s] { t.digita(QString::fromUtf8(s)); }; };
-        const QList<Passo> passos = {
+        const QList<PassoValidacao> passos = {
             {"Informe o código do cliente.", "txt_codigo", digita("0")},
             {"Informe o código do cliente.", "txt_codigo", digita("5")},
             {"Informe a razão social do cliente.", "txt_razao_social", digita("Nova")},
@@ -311,16 +305,8 @@ class TstCliente : public QObject
             {"Informe o convênio.", "cbo_convenio", [] { QVERIFY(escolheNoPopup(0)); }},
             {"Informe a empresa.", "cbo_empresa", [] { QVERIFY(escolheNoPopup(1)); }},
         };
-        for (const Passo& passo : passos) {
-            amb.caixas.clear();
-            t.tecla(Qt::Key_F11);
-            QCOMPARE(amb.caixas.shown.size(), 1);
-            QCOMPARE(amb.caixas.lastText(), QString::fromUtf8(passo.mensagem));
-            QCOMPARE(amb.caixas.lastTitle(), QStringLiteral("Atenção!"));
-            QCOMPARE(foco(t), QLatin1String(passo.campo));
-            QCOMPARE(t.modo(), 1);
-            passo.preenche();
-        }
+        confirmaCampoACampo(t, amb.caixas, passos);
+        if (QTest::currentTestFailed()) return;
         amb.caixas.clear();
         t.tecla(Qt::Key_F11);
         QVERIFY2(amb.caixas.shown.isEmpty(), qPrintable(amb.caixas.lastText()));

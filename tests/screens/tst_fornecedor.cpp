@@ -215,14 +215,8 @@ class TstFornecedor : public QObject
         t.tecla(Qt::Key_F2);
         t.cadastro()->foca(QStringLiteral("txt_codigo"));
         t.tecla(Qt::Key_Backspace);
-        struct Passo
-        {
-            const char* mensagem;
-            const char* campo;
-            std::function<void()> preenche;
-        };
         auto digita = [&t](const char* s) { return [&t, s] { t.digita(QString::fromUtf8(s)); }; };
-        const QList<Passo> passos = {
+        const QList<PassoValidacao> passos = {
             {"Informe o código do fornecedor.", "txt_codigo", digita("30")},
             {"Informe o nome do fornecedor.", "txt_nome", digita("Novo")},
             {"Informe o endereço.", "txt_endereco", digita("Rua")},
@@ -233,16 +227,8 @@ class TstFornecedor : public QObject
             {"Informe a conta.", "cbo_conta", [] { QVERIFY(escolheNoPopup(2)); }},
             {"Informe a conta contábil.", "txt_conta_contabil", digita("2101")},
         };
-        for (const Passo& passo : passos) {
-            amb.caixas.clear();
-            t.tecla(Qt::Key_F11);
-            QCOMPARE(amb.caixas.shown.size(), 1);
-            QCOMPARE(amb.caixas.lastText(), QString::fromUtf8(passo.mensagem));
-            QCOMPARE(amb.caixas.lastTitle(), QStringLiteral("Atenção!"));
-            QCOMPARE(foco(t), QLatin1String(passo.campo));
-            QCOMPARE(t.modo(), 1);
-            passo.preenche();
-        }
+        confirmaCampoACampo(t, amb.caixas, passos);
+        if (QTest::currentTestFailed()) return;
         amb.caixas.clear();
         t.tecla(Qt::Key_F11);
         QVERIFY2(amb.caixas.shown.isEmpty(), qPrintable(amb.caixas.lastText()));

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 
 namespace pessoastest {
 
@@ -29,6 +30,31 @@ inline QString foco(const Tela& t)
 {
     QWidget* f = t.w->focusWidget();
     return f ? f->objectName() : QString();
+}
+
+// Ok (F11) pressed before each field is filled, in the register's order: each
+// press stops at the next field missing, with its message titled "Atenção!",
+// the focus on it and the mode kept; then the step fills it.
+struct PassoValidacao
+{
+    const char* mensagem;
+    const char* campo;
+    std::function<void()> preenche;
+};
+
+inline void confirmaCampoACampo(Tela& t, qpx::test::ScriptedMessages& caixas,
+                                const QList<PassoValidacao>& passos)
+{
+    for (const PassoValidacao& passo : passos) {
+        caixas.clear();
+        t.tecla(Qt::Key_F11);
+        QCOMPARE(caixas.shown.size(), 1);
+        QCOMPARE(caixas.lastText(), QString::fromUtf8(passo.mensagem));
+        QCOMPARE(caixas.lastTitle(), QStringLiteral("Atenção!"));
+        QCOMPARE(foco(t), QLatin1String(passo.campo));
+        QCOMPARE(t.modo(), 1);
+        passo.preenche();
+    }
 }
 
 // A list opened by itself on entry: the n-th item chosen in its popup, which
