@@ -191,6 +191,9 @@ class TstGradeCadastro : public QObject
         QVERIFY2(muitosBancos(db.db(), 900), qPrintable(db.db().lastError()));
         Tela t(kBanco);
         ABRE(t);
+        // The count's own connection reads the table after the screen shows;
+        // this station does not wait for locks, so the rename waits for it.
+        QTRY_COMPARE(t.modelo()->rowCount(), 901);
         const QString primeira = t.modelo()->text(0, 0);
         QString erro;
         auto outra = outraEstacao(db, &erro);
