@@ -125,6 +125,17 @@ int compareNamesByCharacter(const char* a, int aLength, const char* b, int bLeng
     return compareFrom(pa, pa + aLength, pb, pb + bLength);
 }
 
+std::u32string nameWeights(QStringView name)
+{
+    std::u32string weights;
+    weights.reserve(size_t(name.size()));
+    for (const char32_t c : name.toUcs4()) {
+        const char32_t w = weight(c);
+        if (w != 0) weights.push_back(w);
+    }
+    return weights;
+}
+
 bool registerNameCollation(const QSqlDatabase& db, QString* error)
 {
     const QVariant v = db.driver() ? db.driver()->handle() : QVariant();

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringView>
+#include <string>
 
 namespace qpx {
 
@@ -19,5 +20,11 @@ int compareNames(const char* a, int aLength, const char* b, int bLength);
 // The same comparison weighing every character in turn, without the shortcut
 // compareNames takes over ASCII text; both give the same result for any text.
 int compareNamesByCharacter(const char* a, int aLength, const char* b, int bLength);
+
+// The weights the comparison sees, in order, characters that weigh nothing
+// left out: two names compare as these do, the shorter padded with blanks.
+std::u32string nameWeights(QStringView name);
+// The weight that stands for the end of a name (a blank).
+inline constexpr char32_t kNamePadding = U' ';
 
 } // namespace qpx

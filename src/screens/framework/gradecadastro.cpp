@@ -224,6 +224,10 @@ lookup::KeysetQuery GradeCadastro::montaConsulta()
         const ColumnDecl* c = t ? t->column(coluna) : nullptr;
         const bool texto = c && (c->kind == ColumnKind::Text || c->kind == ColumnKind::Char);
         const QString expr = g.de.isEmpty() ? identificador(nome) : lookup::sqlDoDialeto(d, nome);
+        if (q.order.isEmpty() && texto && g.de.isEmpty() && t) {
+            q.nameTable = t->name;
+            q.nameColumn = c->name;
+        }
         q.order << lookup::KeysetQuery::Term{expr, desc, texto};
         if (alias.isEmpty() || alias == g.alias) usadas << coluna;
     }

@@ -2,6 +2,7 @@
 
 #include "data/database.h"
 #include "data/dialect.h"
+#include "data/nameindexwalk.h"
 
 #include <QAtomicInt>
 #include <QSet>
@@ -47,26 +48,23 @@ QString KeysetSource::firstPageSql() const
     return statement(nullptr, false, 0, 0, &ignored);
 }
 
-// SELECT <list>, <order terms> FROM .. WHERE (<where>) AND <after the row>
-// ORDER BY <terms> LIMIT n [OFFSET k]. The order terms come last in each row:
-// they are the keys of the next page.
-QString KeysetSource::statement(const ui::GridRow* from, bool backward, int n, qint64 offset,
-                                QVariantList* params) const
+QStringList KeysetSource::orderTerms(bool backward) const
 {
     const Dialect& d = m_db.dialect();
-    const bool top = d.traits().topOne;
-    QStringList terms, order;
+    QStringList order;
     for (const KeysetQuery::Term& t : m_query.order) {
-        terms << t.expr;
         const QString sorted = t.text ? d.collated(t.expr) : t.expr;
         order << sorted + (t.descending != backward ? QStringLiteral(" DESC") : QString());
     }
-    QString sql = QStringLiteral("SELECT ");
-    if (top && n > 0) sql += QStringLiteral("TOP %1 ").arg(n);
-    sql += m_query.select;
-    if (!terms.isEmpty()) sql += QStringLiteral(", ") + terms.join(QStringLiteral(", "));
-    sql += QStringLiteral(" FROM ") + m_query.from;
+    return order;
+}
 
+// The query's own condition and the page's start: after (or, backward,
+// before) the row's keys.
+QStringList KeysetSource::conditions(const ui::GridRow* from, bool backward,
+                                     QVariantList* params) const
+{
+    const Dialect& d = m_db.dialect();
     QStringList conditions;
     *params = m_query.params;
     if (!m_query.where.isEmpty()) conditions << u'(' + m_query.where + u')';
@@ -115,6 +113,29 @@ QString KeysetSource::statement(const ui::GridRow* from, bool backward, int n, q
         conditions << nested;
         *params += nestedParams;
     }
+    return conditions;
+}
+
+// SELECT <list>, <order terms> FROM .. WHERE (<where>) AND <after the row>
+// ORDER BY <terms> LIMIT n [OFFSET k]. The order terms come last in each row:
+// they are the keys of the next page.
+QString KeysetSource::statement(const ui::GridRow* from, bool backward, int n, qint64 offset,
+                                QVariantList* params, const QString& among) const
+{
+    const Dialect& d = m_db.dialect();
+    const bool top = d.traits().topOne;
+    QStringList terms;
+    for (const KeysetQuery::Term& t : m_query.order)
+        terms << t.expr;
+    const QStringList order = orderTerms(backward);
+    QString sql = QStringLiteral("SELECT ");
+    if (top && n > 0) sql += QStringLiteral("TOP %1 ").arg(n);
+    sql += m_query.select;
+    if (!terms.isEmpty()) sql += QStringLiteral(", ") + terms.join(QStringLiteral(", "));
+    sql += QStringLiteral(" FROM ") + m_query.from;
+
+    QStringList conditions = this->conditions(from, backward, params);
+    if (!among.isEmpty()) conditions << among;
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
@@ -123,6 +144,49 @@ QString KeysetSource::statement(const ui::GridRow* from, bool backward, int n, q
         if (offset > 0) sql += QStringLiteral(" OFFSET %1").arg(offset);
     }
     return sql;
+}
+
+QString KeysetSource::candidateRows(const ui::GridRow* from, bool backward, int n) const
+{
+    if (m_db.engine() != Engine::SQLite || m_query.nameColumn.isEmpty() ||
+        m_query.order.isEmpty() || !m_query.order.first().text || n <= 0)
+        return {};
+    const Dialect& d = m_db.dialect();
+    NameIndexWalk walk;
+    walk.db = m_db.connection();
+    walk.table = m_query.nameTable;
+    walk.column = m_query.nameColumn;
+    walk.filter = m_query.where;
+    for (const QVariant& v : m_query.params)
+        walk.filterParams << d.bindValue(v);
+    QVariantList params;
+    walk.conditions = conditions(from, backward, &params).join(QStringLiteral(" AND "));
+    for (const QVariant& v : params)
+        walk.params << d.bindValue(v);
+    walk.order = orderTerms(backward).join(QStringLiteral(", "));
+    walk.ascending = m_query.order.first().descending == backward;
+    if (from && from->keys.size() == m_query.order.size()) {
+        const QVariant v = from->keys.first();
+        walk.bound = v.isNull() ? QString() : v.toString();
+    }
+    walk.limit = n;
+    const std::optional<QList<qint64>> ids = nameIndexCandidates(walk);
+    if (!ids) return {};
+    if (ids->isEmpty()) return QStringLiteral("0 = 1");
+    QStringList list;
+    list.reserve(ids->size());
+    for (const qint64 id : *ids)
+        list << QString::number(id);
+    return QStringLiteral("rowid IN (") + list.join(u',') + u')';
+}
+
+std::optional<QList<ui::GridRow>> KeysetSource::page(const ui::GridRow* from, bool backward, int n)
+{
+    QVariantList params;
+    const QString sql = statement(from, backward, n, 0, &params, candidateRows(from, backward, n));
+    std::optional<QList<ui::GridRow>> rows = read(sql, params);
+    if (rows && backward) std::reverse(rows->begin(), rows->end());
+    return rows;
 }
 
 std::optional<QList<ui::GridRow>> KeysetSource::read(const QString& sql, const QVariantList& params)
@@ -254,18 +318,12 @@ std::function<std::optional<qint64>()> KeysetSource::countTask() const
 
 std::optional<QList<ui::GridRow>> KeysetSource::after(const ui::GridRow* row, int n)
 {
-    QVariantList params;
-    const QString sql = statement(row, false, n, 0, &params);
-    return read(sql, params);
+    return page(row, false, n);
 }
 
 std::optional<QList<ui::GridRow>> KeysetSource::before(const ui::GridRow* row, int n)
 {
-    QVariantList params;
-    const QString sql = statement(row, true, n, 0, &params);
-    std::optional<QList<ui::GridRow>> rows = read(sql, params);
-    if (rows) std::reverse(rows->begin(), rows->end());
-    return rows;
+    return page(row, true, n);
 }
 
 bool KeysetSource::canSeek() const

@@ -41,6 +41,10 @@ struct KeysetQuery
     QVariantList params;     // in the program's types
     QList<Term> order;       // unique: its last terms are the key
     QList<ColumnKind> kinds; // per selected column; Other (or none) keeps the engine's value
+    // The first order term as a column of the one table in `from` (unquoted
+    // names), where it is one: on SQLite a page in name order is then found
+    // through that column's index rather than by sorting every row.
+    QString nameTable, nameColumn;
 };
 
 class KeysetSource : public ui::GridSource
@@ -62,7 +66,13 @@ class KeysetSource : public ui::GridSource
 
   private:
     QString statement(const ui::GridRow* from, bool backward, int n, qint64 offset,
-                      QVariantList* params) const;
+                      QVariantList* params, const QString& among = {}) const;
+    QStringList conditions(const ui::GridRow* from, bool backward, QVariantList* params) const;
+    QStringList orderTerms(bool backward) const;
+    std::optional<QList<ui::GridRow>> page(const ui::GridRow* from, bool backward, int n);
+    // "rowid IN (...)" holding the page's rows, or empty to read the page
+    // over every row.
+    QString candidateRows(const ui::GridRow* from, bool backward, int n) const;
     std::optional<QList<ui::GridRow>> read(const QString& sql, const QVariantList& params);
 
     Database& m_db;
