@@ -28,9 +28,9 @@ QString quoted(const QString& name)
     return u'"' + q + u'"';
 }
 
-// The plain index whose first term is the column, and the collation it keeps
-// the names in; nothing when the table has none the walk can follow. Looked
-// up once per connection and column.
+// The plain index whose terms are the leading columns and then the column,
+// and the collation it keeps the names in; nothing when the table has none
+// the walk can follow. Looked up once per connection and column.
 struct NameIndex
 {
     QString name;
@@ -38,11 +38,12 @@ struct NameIndex
 };
 
 std::optional<NameIndex> indexOnColumn(const QSqlDatabase& db, const QString& table,
-                                       const QString& column)
+                                       const QStringList& leading, const QString& column)
 {
     static QMutex mutex;
     static QHash<QString, std::optional<NameIndex>> known;
-    const QString key = db.connectionName() + u'\n' + table + u'\n' + column;
+    const QString key =
+        db.connectionName() + u'\n' + table + u'\n' + leading.join(u'\n') + u'\n' + column;
     {
         const QMutexLocker lock(&mutex);
         const auto it = known.constFind(key);
@@ -57,17 +58,23 @@ std::optional<NameIndex> indexOnColumn(const QSqlDatabase& db, const QString& ta
             QStringList indexes;
             while (list.next())
                 indexes << list.value(0).toString();
+            const QStringList wanted = leading + QStringList{column};
             for (const QString& index : indexes) {
-                QSqlQuery first(db);
-                first.setForwardOnly(true);
-                if (!first.prepare(QStringLiteral(
-                        "SELECT name, coll FROM pragma_index_xinfo(?) WHERE seqno = 0")))
+                QSqlQuery terms(db);
+                terms.setForwardOnly(true);
+                if (!terms.prepare(QStringLiteral("SELECT name, coll FROM pragma_index_xinfo(?) "
+                                                  "WHERE key = 1 ORDER BY seqno")))
                     break;
-                first.addBindValue(index);
-                if (!first.exec() || !first.next() ||
-                    first.value(0).toString().compare(column, Qt::CaseInsensitive) != 0)
-                    continue;
-                const QString coll = first.value(1).toString().toUpper();
+                terms.addBindValue(index);
+                if (!terms.exec()) continue;
+                QString coll;
+                qsizetype i = 0;
+                for (; i < wanted.size() && terms.next(); ++i) {
+                    if (terms.value(0).toString().compare(wanted.at(i), Qt::CaseInsensitive) != 0)
+                        break;
+                    coll = terms.value(1).toString().toUpper();
+                }
+                if (i < wanted.size()) continue;
                 if (coll == QLatin1String("BINARY") || coll == QLatin1String("NOCASE")) {
                     found = NameIndex{index, coll == QLatin1String("NOCASE")};
                     break;
@@ -138,7 +145,11 @@ class Walker
 
     std::optional<QList<qint64>> run()
     {
-        const std::optional<NameIndex> index = indexOnColumn(w.db, w.table, w.column);
+        // The company in front of the names narrows the index to the
+        // company's; an index of names alone serves too, the condition then
+        // passing over the other companies' names.
+        std::optional<NameIndex> index = indexOnColumn(w.db, w.table, w.leading, w.column);
+        if (!index && !w.leading.isEmpty()) index = indexOnColumn(w.db, w.table, {}, w.column);
         if (!index) return std::nullopt;
         m_noCase = index->noCase;
         m_from = quoted(w.table) + QStringLiteral(" INDEXED BY ") + quoted(index->name);

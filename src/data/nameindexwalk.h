@@ -15,6 +15,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <optional>
 
@@ -25,6 +26,9 @@ struct NameIndexWalk
     QSqlDatabase db;
     QString table;  // unquoted, one table
     QString column; // unquoted, a text column of that table
+    // Columns the query's condition holds to one value each ("Empresa = ?"),
+    // which an index may hold in front of the names.
+    QStringList leading;
     // The query's own condition ("?" take filterParams), and that condition
     // with the page's bound (after or before a row), whose "?" take params.
     QString filter;

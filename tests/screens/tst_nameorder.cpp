@@ -36,37 +36,63 @@ QString nomeAleatorio(QRandomGenerator& g)
     return nome;
 }
 
-// Customers with random names (many repeated, some empty) in two companies.
-bool preenche(Database& db, int n, quint32 semente)
+// A table with a name column: customers (an index on the name alone) and
+// account histories (an index on the company, then the name).
+struct Tabela
+{
+    QString nome;
+    QString coluna;
+};
+const Tabela kClientes{QStringLiteral("Cliente"), QStringLiteral("Razao Social")};
+const Tabela kHistoricos{QStringLiteral("Historico"), QStringLiteral("Nome")};
+
+// Rows with random names (many repeated, some empty) in two companies.
+bool preenche(Database& db, const Tabela& t, int n, quint32 semente)
 {
     QRandomGenerator g(semente);
-    Transaction t(db);
-    for (int codigo = 1; codigo <= n; ++codigo) {
-        const QString nome = nomeAleatorio(g);
-        if (!db.run(QStringLiteral("INSERT INTO Cliente (Codigo, [Razao Social], Empresa) "
-                                   "VALUES (?, ?, ?)"),
-                    {codigo, nome, 1 + int(g.bounded(3) == 0)}))
-            return false;
-    }
-    return t.commit();
+    Transaction transacao(db);
+    const Dialect& d = db.dialect();
+    const QString sql = QStringLiteral("INSERT INTO %1 (Codigo, %2, Empresa) VALUES (?, ?, ?)")
+                            .arg(d.id(t.nome), d.id(t.coluna));
+    for (int codigo = 1; codigo <= n; ++codigo)
+        if (!db.run(sql, {codigo, nomeAleatorio(g), 1 + int(g.bounded(3) == 0)})) return false;
+    return transacao.commit();
 }
 
-KeysetQuery consulta(const Dialect& d, bool pelaIndice, bool porEmpresa, bool desc)
+KeysetQuery consulta(const Dialect& d, const Tabela& t, bool pelaIndice, bool porEmpresa, bool desc)
 {
     KeysetQuery q;
     q.select = QStringLiteral("Codigo");
-    q.from = d.id(QStringLiteral("Cliente"));
+    q.from = d.id(t.nome);
     if (porEmpresa) {
         q.where = QStringLiteral("Empresa = ?");
         q.params << 1;
     }
-    q.order = {{d.id(QStringLiteral("Razao Social")), desc, true},
-               {QStringLiteral("Codigo"), false, false}};
+    q.order = {{d.id(t.coluna), desc, true}, {QStringLiteral("Codigo"), false, false}};
     if (pelaIndice) {
-        q.nameTable = QStringLiteral("Cliente");
-        q.nameColumn = QStringLiteral("Razao Social");
+        q.nameTable = t.nome;
+        q.nameColumn = t.coluna;
+        if (porEmpresa) q.nameLeading << QStringLiteral("Empresa");
     }
     return q;
+}
+
+// Whether the first page is found through the index.
+bool pelaIndice(Database& db, const Tabela& t, bool porEmpresa)
+{
+    const Dialect& d = db.dialect();
+    NameIndexWalk walk;
+    walk.db = db.connection();
+    walk.table = t.nome;
+    walk.column = t.coluna;
+    if (porEmpresa) {
+        walk.leading << QStringLiteral("Empresa");
+        walk.filter = walk.conditions = QStringLiteral("Empresa = ?");
+        walk.filterParams = walk.params = {1};
+    }
+    walk.order = d.collated(d.id(t.coluna)) + QStringLiteral(", Codigo");
+    walk.limit = 128;
+    return nameIndexCandidates(walk).has_value();
 }
 
 // Every row, page after page, in one direction.
@@ -101,30 +127,36 @@ class TstNameOrder : public QObject
   private slots:
     void paginasIguais_data()
     {
+        QTest::addColumn<bool>("historicos");
         QTest::addColumn<int>("linhas");
         QTest::addColumn<bool>("porEmpresa");
         QTest::addColumn<bool>("desc");
         QTest::addColumn<int>("pagina");
-        QTest::newRow("mixed, page 128") << 6000 << false << false << 128;
-        QTest::newRow("mixed, page 7") << 3000 << false << false << 7;
-        QTest::newRow("one company") << 6000 << true << false << 128;
-        QTest::newRow("descending name") << 3000 << false << true << 50;
+        QTest::newRow("mixed, page 128") << false << 6000 << false << false << 128;
+        QTest::newRow("mixed, page 7") << false << 3000 << false << false << 7;
+        QTest::newRow("one company") << false << 6000 << true << false << 128;
+        QTest::newRow("descending name") << false << 3000 << false << true << 50;
+        QTest::newRow("company before the name in the index")
+            << true << 6000 << true << false << 64;
     }
     void paginasIguais()
     {
+        QFETCH(bool, historicos);
         QFETCH(int, linhas);
         QFETCH(bool, porEmpresa);
         QFETCH(bool, desc);
         QFETCH(int, pagina);
+        const Tabela& t = historicos ? kHistoricos : kClientes;
         QPX_SCRATCH_DATABASE(db, QStringLiteral("sqlite"));
-        QVERIFY2(preenche(db.db(), linhas, 20261216), qPrintable(db.db().lastError()));
+        QVERIFY2(preenche(db.db(), t, linhas, 20261216), qPrintable(db.db().lastError()));
+        QVERIFY(pelaIndice(db.db(), t, porEmpresa));
         const Dialect& d = db.db().dialect();
-        KeysetSource referencia(db.db(), consulta(d, false, porEmpresa, desc));
-        KeysetSource pelaIndice(db.db(), consulta(d, true, porEmpresa, desc));
+        KeysetSource referencia(db.db(), consulta(d, t, false, porEmpresa, desc));
+        KeysetSource indice(db.db(), consulta(d, t, true, porEmpresa, desc));
         for (const bool paraTras : {false, true}) {
             const QList<int> esperado = percorre(referencia, paraTras, pagina);
             QVERIFY(esperado.size() > linhas / 3);
-            QCOMPARE(percorre(pelaIndice, paraTras, pagina), esperado);
+            QCOMPARE(percorre(indice, paraTras, pagina), esperado);
         }
     }
 
@@ -143,7 +175,7 @@ class TstNameOrder : public QObject
         QFETCH(bool, bytesSoltos);
         QFETCH(bool, usado);
         QPX_SCRATCH_DATABASE(db, QStringLiteral("sqlite"));
-        QVERIFY2(preenche(db.db(), 3000, 7), qPrintable(db.db().lastError()));
+        QVERIFY2(preenche(db.db(), kClientes, 3000, 7), qPrintable(db.db().lastError()));
         if (bytesSoltos)
             for (const auto& [resto, bytes] :
                  {std::pair{0, "X'41E9'"}, std::pair{1, "X'C3'"}, std::pair{2, "X'41FF42'"}})
@@ -152,19 +184,13 @@ class TstNameOrder : public QObject
                                          .arg(QLatin1String(bytes))
                                          .arg(resto)),
                          qPrintable(db.db().lastError()));
+        QCOMPARE(pelaIndice(db.db(), kClientes, false), usado);
         const Dialect& d = db.db().dialect();
-        NameIndexWalk walk;
-        walk.db = db.db().connection();
-        walk.table = QStringLiteral("Cliente");
-        walk.column = QStringLiteral("Razao Social");
-        walk.order = d.collated(d.id(QStringLiteral("Razao Social"))) + QStringLiteral(", Codigo");
-        walk.limit = 128;
-        QCOMPARE(nameIndexCandidates(walk).has_value(), usado);
         for (const bool desc : {false, true}) {
-            KeysetSource referencia(db.db(), consulta(d, false, false, desc));
-            KeysetSource pelaIndice(db.db(), consulta(d, true, false, desc));
-            QCOMPARE(percorre(pelaIndice, false, 128), percorre(referencia, false, 128));
-            QCOMPARE(percorre(pelaIndice, true, 128), percorre(referencia, true, 128));
+            KeysetSource referencia(db.db(), consulta(d, kClientes, false, false, desc));
+            KeysetSource indice(db.db(), consulta(d, kClientes, true, false, desc));
+            QCOMPARE(percorre(indice, false, 128), percorre(referencia, false, 128));
+            QCOMPARE(percorre(indice, true, 128), percorre(referencia, true, 128));
         }
     }
 };

@@ -227,6 +227,7 @@ lookup::KeysetQuery GradeCadastro::montaConsulta()
         if (q.order.isEmpty() && texto && g.de.isEmpty() && t) {
             q.nameTable = t->name;
             q.nameColumn = c->name;
+            if (m_porEmpresa) q.nameLeading << QStringLiteral("Empresa");
         }
         q.order << lookup::KeysetQuery::Term{expr, desc, texto};
         if (alias.isEmpty() || alias == g.alias) usadas << coluna;

@@ -156,6 +156,7 @@ QString KeysetSource::candidateRows(const ui::GridRow* from, bool backward, int 
     walk.db = m_db.connection();
     walk.table = m_query.nameTable;
     walk.column = m_query.nameColumn;
+    walk.leading = m_query.nameLeading;
     walk.filter = m_query.where;
     for (const QVariant& v : m_query.params)
         walk.filterParams << d.bindValue(v);

@@ -45,6 +45,7 @@ struct KeysetQuery
     // names), where it is one: on SQLite a page in name order is then found
     // through that column's index rather than by sorting every row.
     QString nameTable, nameColumn;
+    QStringList nameLeading; // columns `where` holds to one value each, such as the company
 };
 
 class KeysetSource : public ui::GridSource
