@@ -145,11 +145,10 @@ class Walker
 
     std::optional<QList<qint64>> run()
     {
-        // The company in front of the names narrows the index to the
-        // company's; an index of names alone serves too, the condition then
-        // passing over the other companies' names.
-        std::optional<NameIndex> index = indexOnColumn(w.db, w.table, w.leading, w.column);
-        if (!index && !w.leading.isEmpty()) index = indexOnColumn(w.db, w.table, {}, w.column);
+        // An index of every company's names would make each look-up pass
+        // over the other companies' names, as many as they may be: the
+        // company must stand in front of the names.
+        const std::optional<NameIndex> index = indexOnColumn(w.db, w.table, w.leading, w.column);
         if (!index) return std::nullopt;
         m_noCase = index->noCase;
         m_from = quoted(w.table) + QStringLiteral(" INDEXED BY ") + quoted(index->name);

@@ -27,7 +27,9 @@ struct NameIndexWalk
     QString table;  // unquoted, one table
     QString column; // unquoted, a text column of that table
     // Columns the query's condition holds to one value each ("Empresa = ?"),
-    // which an index may hold in front of the names.
+    // which the index must hold in front of the names. The condition may hold
+    // nothing else: the walk's look-ups would pass over every name it leaves
+    // out.
     QStringList leading;
     // The query's own condition ("?" take filterParams), and that condition
     // with the page's bound (after or before a row), whose "?" take params.

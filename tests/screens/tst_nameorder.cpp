@@ -132,12 +132,15 @@ class TstNameOrder : public QObject
         QTest::addColumn<bool>("porEmpresa");
         QTest::addColumn<bool>("desc");
         QTest::addColumn<int>("pagina");
-        QTest::newRow("mixed, page 128") << false << 6000 << false << false << 128;
-        QTest::newRow("mixed, page 7") << false << 3000 << false << false << 7;
-        QTest::newRow("one company") << false << 6000 << true << false << 128;
-        QTest::newRow("descending name") << false << 3000 << false << true << 50;
-        QTest::newRow("company before the name in the index")
-            << true << 6000 << true << false << 64;
+        QTest::addColumn<bool>("usado");
+        QTest::newRow("mixed, page 128") << false << 6000 << false << false << 128 << true;
+        QTest::newRow("mixed, page 7") << false << 3000 << false << false << 7 << true;
+        QTest::newRow("descending name") << false << 3000 << false << true << 50 << true;
+        QTest::newRow("company in front of the names in the index")
+            << true << 6000 << true << false << 64 << true;
+        // An index of every company's names is not walked for one company.
+        QTest::newRow("one company, names alone in the index")
+            << false << 6000 << true << false << 128 << false;
     }
     void paginasIguais()
     {
@@ -146,10 +149,11 @@ class TstNameOrder : public QObject
         QFETCH(bool, porEmpresa);
         QFETCH(bool, desc);
         QFETCH(int, pagina);
+        QFETCH(bool, usado);
         const Tabela& t = historicos ? kHistoricos : kClientes;
         QPX_SCRATCH_DATABASE(db, QStringLiteral("sqlite"));
         QVERIFY2(preenche(db.db(), t, linhas, 20261216), qPrintable(db.db().lastError()));
-        QVERIFY(pelaIndice(db.db(), t, porEmpresa));
+        QCOMPARE(pelaIndice(db.db(), t, porEmpresa), usado);
         const Dialect& d = db.db().dialect();
         KeysetSource referencia(db.db(), consulta(d, t, false, porEmpresa, desc));
         KeysetSource indice(db.db(), consulta(d, t, true, porEmpresa, desc));

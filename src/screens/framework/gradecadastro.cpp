@@ -224,7 +224,7 @@ lookup::KeysetQuery GradeCadastro::montaConsulta()
         const ColumnDecl* c = t ? t->column(coluna) : nullptr;
         const bool texto = c && (c->kind == ColumnKind::Text || c->kind == ColumnKind::Char);
         const QString expr = g.de.isEmpty() ? identificador(nome) : lookup::sqlDoDialeto(d, nome);
-        if (q.order.isEmpty() && texto && g.de.isEmpty() && t) {
+        if (q.order.isEmpty() && texto && g.de.isEmpty() && g.onde.isEmpty() && t) {
             q.nameTable = t->name;
             q.nameColumn = c->name;
             if (m_porEmpresa) q.nameLeading << QStringLiteral("Empresa");

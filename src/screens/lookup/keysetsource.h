@@ -42,10 +42,12 @@ struct KeysetQuery
     QList<Term> order;       // unique: its last terms are the key
     QList<ColumnKind> kinds; // per selected column; Other (or none) keeps the engine's value
     // The first order term as a column of the one table in `from` (unquoted
-    // names), where it is one: on SQLite a page in name order is then found
-    // through that column's index rather than by sorting every row.
+    // names), where it is one and `where` only holds the columns of
+    // `nameLeading` to one value each (such as the company): on SQLite a page
+    // in name order is then found through the index of those columns and the
+    // name rather than by sorting every row.
     QString nameTable, nameColumn;
-    QStringList nameLeading; // columns `where` holds to one value each, such as the company
+    QStringList nameLeading;
 };
 
 class KeysetSource : public ui::GridSource
