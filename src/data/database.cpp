@@ -296,12 +296,21 @@ bool Database::setUpSession(QString* error)
     }
     case Engine::MariaDB: {
         const int lockWait = std::max(1, m_params.lockWaitS);
-        return exec(QStringLiteral("SET NAMES utf8mb4")) &&
-               exec(QStringLiteral(
-                   "SET SESSION sql_mode = 'STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION'")) &&
-               exec(QStringLiteral(
-                        "SET SESSION innodb_lock_wait_timeout = %1, lock_wait_timeout = %1")
-                        .arg(lockWait));
+        if (!exec(QStringLiteral("SET NAMES utf8mb4")) ||
+            !exec(QStringLiteral(
+                "SET SESSION sql_mode = 'STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION'")) ||
+            !exec(
+                QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1, lock_wait_timeout = %1")
+                    .arg(lockWait)))
+            return false;
+        // A join read in the order of one table's index stops at the page's
+        // LIMIT only when the server is told that stopping early may pay off
+        // (servers from 10.6.17 on; older ones do not know the setting and
+        // plan as before). Without it a product search sorts every product
+        // with stock before its first page. Set on every session, a reopened
+        // one included.
+        QSqlQuery(db).exec(QStringLiteral("SET SESSION optimizer_join_limit_pref_ratio = 100"));
+        return true;
     }
     case Engine::Odbc:
     case Engine::None:

@@ -149,6 +149,15 @@ class TestConnectionLoss : public QObject
         QCOMPARE(q.value(0).toInt(), 2);
         idle();
         QVERIFY(bancos.ExisteNome(QStringLiteral("um alterado")));
+        // The session opened again has the program's settings, the grid's
+        // plan setting included.
+        QVERIFY2(q.exec(QStringLiteral("SELECT @@SESSION.sql_mode, "
+                                       "@@SESSION.optimizer_join_limit_pref_ratio")),
+                 qPrintable(q.lastError().text()));
+        QVERIFY(q.next());
+        QVERIFY2(q.value(0).toString().contains(QLatin1String("STRICT_TRANS_TABLES")),
+                 qPrintable(q.value(0).toString()));
+        QCOMPARE(q.value(1).toInt(), 100);
     }
 
     void aStoppedServerIsReportedWithinTheTimeLimit_data()

@@ -17,30 +17,12 @@ namespace qpx::lookup {
 
 namespace {
 
-// MariaDB reads a join in the order of one table's index, stopping at the
-// LIMIT, only when told that stopping early may pay off (servers from 10.6.17
-// on; older ones do not know the setting and plan as before). Without it a
-// product search sorts every product with stock before the first page.
-void prepareConnection(Database& db)
-{
-    if (db.engine() != Engine::MariaDB) return;
-    static QSet<QString> prepared;
-    const QSqlDatabase connection = db.connection();
-    if (prepared.contains(connection.connectionName())) return;
-    prepared.insert(connection.connectionName());
-    QSqlQuery q(connection);
-    q.exec(QStringLiteral("SET SESSION optimizer_join_limit_pref_ratio = 100"));
-}
-
 // Rows of one statement of a count in slices: a few milliseconds of reading.
 constexpr qint64 kCountSlice = 16384;
 
 } // namespace
 
-KeysetSource::KeysetSource(Database& db, KeysetQuery query) : m_db(db), m_query(std::move(query))
-{
-    prepareConnection(m_db);
-}
+KeysetSource::KeysetSource(Database& db, KeysetQuery query) : m_db(db), m_query(std::move(query)) {}
 
 QString KeysetSource::firstPageSql() const
 {
