@@ -30,6 +30,7 @@
 #include "screens/framework/cadastro.h"
 #include "screens/framework/simples.h"
 #include "services/messages.h"
+#include "ui/desktop.h"
 #include "ui/grid.h"
 #include "ui/messagebox.h"
 
@@ -203,7 +204,8 @@ int modoTela(int argc, char** argv)
     qpx::launch::acrescentaTela({"medida_cliente", QStringLiteral("Cadastro de Clientes"),
                                  QStringLiteral("Cliente"), &criaCadastroClientes});
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("qpx_cadastro"));
+    // As the program starts: its style, translations and screen font.
+    qpx::ui::setupDesktop();
     qpx::ui::QtMessageService caixas;
     qpx::setMessageService(&caixas);
     int codigo = 0;
