@@ -3,6 +3,7 @@
 // users), conditions that are not values of their column, a tampered saved
 // condition, texts with quotes and brackets, leaving without a choice, and a
 // result far larger than one page.
+#include "modalwatch.h"
 #include "tst_lookup_fixture.h"
 
 #include "data/schema.h"
@@ -600,20 +601,20 @@ class TstLookup : public QObject
         QWidget registro;
         registro.show();
         QString vista;
-        std::function<void()> age = [&] {
-            auto* tela = qobject_cast<qpx::lookup::Consulta*>(QApplication::activeModalWidget());
-            auto* grade = tela ? tela->findChild<qpx::ui::GridView*>("MSFlexGrid") : nullptr;
-            if (!grade || grade->model()->rowCount() == 0) {
-                QTimer::singleShot(10, age);
-                return;
-            }
-            vista = tela->objectName();
-            grade->setFocus();
-            QTest::keyClick(grade, escolhe ? Qt::Key_Return : Qt::Key_F6);
-        };
-        QTimer::singleShot(0, age);
+        auto grade = [](QWidget* w) { return w->findChild<qpx::ui::GridView*>("MSFlexGrid"); };
+        const qpx::test::ModalWatch vigia(
+            [&](QWidget* w) {
+                return qobject_cast<qpx::lookup::Consulta*>(w) && grade(w) &&
+                       grade(w)->model()->rowCount() > 0;
+            },
+            [&](QWidget* tela) {
+                vista = tela->objectName();
+                grade(tela)->setFocus();
+                QTest::keyClick(grade(tela), escolhe ? Qt::Key_Return : Qt::Key_F6);
+            });
         qpx::globals().RetornoPesquisa = QStringLiteral("lixo|@|");
         const bool escolheu = qpx::lookup::abrePesquisa("consulta_fornecedor", &registro);
+        QVERIFY(!vigia.gaveUp());
         QCOMPARE(vista, QStringLiteral("consulta_fornecedor"));
         QCOMPARE(escolheu, escolhe);
         QCOMPARE(qpx::globals().RetornoPesquisa, escolhe ? QStringLiteral("5|@|") : QString());

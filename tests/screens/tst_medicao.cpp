@@ -5,6 +5,7 @@
 // opened by F5 or the search button (a chosen row shown, Escape changing
 // nothing).
 #include "data/entity.h"
+#include "modalwatch.h"
 #include "screens/forecourt/cadastro_conversao_medicao.h"
 #include "screens/lookup/consulta.h"
 #include "services/money.h"
@@ -364,34 +365,33 @@ class TstMedicao : public QObject
 
         QString vista;
         int linhas = -1;
-        std::function<void()> age = [&] {
-            auto* tela = qobject_cast<qpx::lookup::Consulta*>(QApplication::activeModalWidget());
-            auto* grade = tela ? tela->findChild<qpx::ui::GridView*>("MSFlexGrid") : nullptr;
-            if (!grade || grade->model()->rowCount() == 0) {
-                QTimer::singleShot(10, age);
-                return;
-            }
-            vista = tela->objectName();
-            linhas = grade->model()->rowCount();
-            // Keys reach the window that is active: on a busy machine the
-            // lookup may not be yet, and Escape would go to the register.
-            if (!QTest::qWaitForWindowActive(tela)) {
-                QTimer::singleShot(10, age);
-                return;
-            }
-            if (escolhe) {
-                grade->setFocus();
-                QTest::keyClick(grade, Qt::Key_Return); // the first row: measure 5
-            } else {
-                QTest::keyClick(tela->windowHandle(), Qt::Key_Escape);
-            }
-        };
-        QTimer::singleShot(0, age);
+        auto grade = [](QWidget* w) { return w->findChild<qpx::ui::GridView*>("MSFlexGrid"); };
+        const qpx::test::ModalWatch vigia(
+            [&](QWidget* w) {
+                if (!qobject_cast<qpx::lookup::Consulta*>(w) || !grade(w) ||
+                    grade(w)->model()->rowCount() == 0)
+                    return false;
+                // Keys reach the window that is active: on a busy machine the
+                // lookup may not be yet, and Escape would go to the register.
+                w->activateWindow();
+                return QTest::qWaitForWindowActive(w, 1000);
+            },
+            [&](QWidget* tela) {
+                vista = tela->objectName();
+                linhas = grade(tela)->model()->rowCount();
+                if (escolhe) {
+                    grade(tela)->setFocus();
+                    QTest::keyClick(grade(tela), Qt::Key_Return); // the first row: measure 5
+                } else {
+                    QTest::keyClick(tela->windowHandle(), Qt::Key_Escape);
+                }
+            });
         if (pelaTecla)
             t.tecla(Qt::Key_F5);
         else
             t.cmd("cmd_pesquisa")->click();
         QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!vigia.gaveUp());
         QCOMPARE(vista, QStringLiteral("consulta_conversao_medicao"));
         QVERIFY(linhas >= 3);
         QApplication::setActiveWindow(t.w.get());

@@ -2,6 +2,7 @@
 // What the customer and supplier register tests share beyond the register
 // fixture: what a field shows, the lists that open by themselves, and a search
 // in the register's lookup opened by F5.
+#include "modalwatch.h"
 #include "screens/lookup/consulta.h"
 #include "tst_register_fixture.h"
 #include "ui/textfield.h"
@@ -83,47 +84,52 @@ inline Achados pesquisaPorF5(Tela& t, const QString& campo, const QString& opera
                              const QString& condicao)
 {
     Achados out;
-    std::function<void()> age = [&] {
-        auto* tela = qobject_cast<qpx::lookup::Consulta*>(QApplication::activeModalWidget());
-        // Its activation ends with the focus in the condition.
-        auto* txt = tela ? tela->findChild<QLineEdit*>(QStringLiteral("txt_condicao")) : nullptr;
-        if (!tela || !QTest::qWaitForWindowActive(tela) || !txt->hasFocus()) {
-            QTimer::singleShot(10, age);
-            return;
-        }
-        QPointer<qpx::lookup::Consulta> viva(tela);
-        QWindow* janela = tela->windowHandle();
-        auto escolhe = [&](const char* nome, const QString& item) {
-            auto* lista = tela->findChild<QComboBox*>(QLatin1String(nome));
-            lista->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(janela, Qt::Key_Home);
-            for (int i = 0; i < lista->count() && lista->currentText() != item; ++i)
-                QTest::keyClick(janela, Qt::Key_Down);
-            QTest::keyClick(janela, Qt::Key_Return);
-            return lista->currentText() == item;
-        };
-        if (!escolhe("cbo_campo", campo) || !escolhe("cbo_operador", operador) ||
-            !txt->hasFocus()) {
-            out.erro = QStringLiteral("the condition could not be composed");
-            QTest::keyClick(janela, Qt::Key_Escape);
-            return;
-        }
-        QTest::keyClick(janela, Qt::Key_Backspace); // the text is selected: this empties it
-        for (QChar c : condicao)
-            QTest::keyClick(janela, c.toLatin1());
-        QTest::keyClick(janela, Qt::Key_Return);
-        auto* grade = tela->findChild<qpx::ui::GridView*>(QStringLiteral("MSFlexGrid"));
-        for (int r = 0; r < grade->model()->rowCount(); ++r) {
-            const QString c = grade->model()->index(r, 0).data().toString();
-            if (!c.isEmpty()) out.codigos << c;
-        }
-        grade->setFocus();
-        QTest::keyClick(grade, Qt::Key_Return);
-        if (viva && viva->isVisible()) QTest::keyClick(janela, Qt::Key_Escape);
+    auto condicaoDe = [](QWidget* w) {
+        return w->findChild<QLineEdit*>(QStringLiteral("txt_condicao"));
     };
-    QTimer::singleShot(0, age);
+    const qpx::test::ModalWatch vigia(
+        [&](QWidget* w) {
+            // Its activation ends with the focus in the condition.
+            return qobject_cast<qpx::lookup::Consulta*>(w) && condicaoDe(w) &&
+                   QTest::qWaitForWindowActive(w, 1000) && condicaoDe(w)->hasFocus();
+        },
+        [&](QWidget* w) {
+            auto* tela = qobject_cast<qpx::lookup::Consulta*>(w);
+            auto* txt = condicaoDe(w);
+            QPointer<qpx::lookup::Consulta> viva(tela);
+            QWindow* janela = tela->windowHandle();
+            auto escolhe = [&](const char* nome, const QString& item) {
+                auto* lista = tela->findChild<QComboBox*>(QLatin1String(nome));
+                lista->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(janela, Qt::Key_Home);
+                for (int i = 0; i < lista->count() && lista->currentText() != item; ++i)
+                    QTest::keyClick(janela, Qt::Key_Down);
+                QTest::keyClick(janela, Qt::Key_Return);
+                return lista->currentText() == item;
+            };
+            if (!escolhe("cbo_campo", campo) || !escolhe("cbo_operador", operador) ||
+                !txt->hasFocus()) {
+                out.erro = QStringLiteral("the condition could not be composed");
+                QTest::keyClick(janela, Qt::Key_Escape);
+                return;
+            }
+            QTest::keyClick(janela, Qt::Key_Backspace); // the text is selected: this empties it
+            for (QChar c : condicao)
+                QTest::keyClick(janela, c.toLatin1());
+            QTest::keyClick(janela, Qt::Key_Return);
+            auto* grade = tela->findChild<qpx::ui::GridView*>(QStringLiteral("MSFlexGrid"));
+            for (int r = 0; r < grade->model()->rowCount(); ++r) {
+                const QString c = grade->model()->index(r, 0).data().toString();
+                if (!c.isEmpty()) out.codigos << c;
+            }
+            grade->setFocus();
+            QTest::keyClick(grade, Qt::Key_Return);
+            if (viva && viva->isVisible()) QTest::keyClick(janela, Qt::Key_Escape);
+        });
     t.tecla(Qt::Key_F5);
-    if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }))
+    if (vigia.gaveUp())
+        out.erro = QStringLiteral("the lookup did not get ready");
+    else if (!QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }))
         out.erro = QStringLiteral("the lookup did not close");
     QApplication::setActiveWindow(t.w.get());
     QCoreApplication::processEvents();

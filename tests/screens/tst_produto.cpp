@@ -5,6 +5,7 @@
 // company or all of them and passed on to the pump nozzles, never when the
 // product's update was refused.
 #include "../automation/ambiente.h"
+#include "modalwatch.h"
 #include "tst_register_fixture.h"
 
 #include "services/format.h"
@@ -709,24 +710,22 @@ class TstProduto : public QObject
         t.tecla(Qt::Key_F7);
         QCOMPARE(t.texto("txt_codigo"), QStringLiteral("001"));
         QString vista;
-        std::function<void()> escolhe = [&] {
-            QWidget* tela = QApplication::activeModalWidget();
-            auto* grade = tela ? tela->findChild<qpx::ui::GridView*>("MSFlexGrid") : nullptr;
-            if (!grade || grade->model()->rowCount() == 0) {
-                QTimer::singleShot(10, escolhe);
-                return;
-            }
-            vista = tela->objectName();
-            QAbstractItemModel* m = grade->model();
-            for (int r = 0; r < m->rowCount(); ++r)
-                for (int c = 0; c < m->columnCount(); ++c)
-                    if (m->index(r, c).data().toString() == QLatin1String("Produto Grande"))
-                        grade->setCurrentIndex(m->index(r, 0));
-            grade->setFocus();
-            QTest::keyClick(grade, Qt::Key_Return);
-        };
-        QTimer::singleShot(0, escolhe);
+        auto gradeDe = [](QWidget* w) { return w->findChild<qpx::ui::GridView*>("MSFlexGrid"); };
+        const qpx::test::ModalWatch vigia(
+            [&](QWidget* w) { return gradeDe(w) && gradeDe(w)->model()->rowCount() > 0; },
+            [&](QWidget* tela) {
+                auto* grade = gradeDe(tela);
+                vista = tela->objectName();
+                QAbstractItemModel* m = grade->model();
+                for (int r = 0; r < m->rowCount(); ++r)
+                    for (int c = 0; c < m->columnCount(); ++c)
+                        if (m->index(r, c).data().toString() == QLatin1String("Produto Grande"))
+                            grade->setCurrentIndex(m->index(r, 0));
+                grade->setFocus();
+                QTest::keyClick(grade, Qt::Key_Return);
+            });
         t.tecla(Qt::Key_F5);
+        QVERIFY(!vigia.gaveUp());
         QCOMPARE(vista, QStringLiteral("consulta_produto"));
         QTRY_COMPARE(t.texto("txt_codigo"), QStringLiteral("40000"));
         QCOMPARE(t.texto("txt_nome"), QStringLiteral("Produto Grande"));
