@@ -10,6 +10,7 @@ namespace qpx {
 namespace {
 constexpr qsizetype kMaxValue = 254; // a 255-character buffer with its terminating zero
 constexpr qint64 kMaxFile = 64 * 1024 * 1024;
+constexpr qint64 kChunk = 64 * 1024;
 
 bool isBlank(QChar c)
 {
@@ -83,7 +84,14 @@ QString LeIni(const QString& section, const QString& key, const QString& path)
 {
     QFile f(winpath::map(path));
     if (!f.open(QIODevice::ReadOnly)) return QString();
-    const QByteArray bytes = f.read(kMaxFile);
+    // Read by what is there, not by the limit: asking for the limit at once
+    // reserves all of it first, for a file of a few hundred bytes.
+    QByteArray bytes;
+    while (bytes.size() < kMaxFile) {
+        const QByteArray chunk = f.read(qMin<qint64>(kChunk, kMaxFile - bytes.size()));
+        if (chunk.isEmpty()) break;
+        bytes += chunk;
+    }
     return ini::lookup(ini::decodeFile(bytes), section, key);
 }
 
