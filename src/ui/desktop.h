@@ -30,4 +30,8 @@ inline constexpr char kProgramName[] = "QPX_Cadastro";
 // the style that leaves texts the room the suite's controls leave them.
 void setupDesktop();
 
+// Reads once, cheaply, the pictures the application's style draws a screen's
+// frames with (see setupScreen); done before the first screen is painted.
+void primeStylePictures();
+
 } // namespace qpx::ui
