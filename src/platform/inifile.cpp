@@ -80,19 +80,33 @@ QString lookup(const QString& text, const QString& section, const QString& key)
 
 } // namespace ini
 
-QString LeIni(const QString& section, const QString& key, const QString& path)
+namespace ini {
+
+File File::load(const QString& path)
 {
+    File out;
     QFile f(winpath::map(path));
-    if (!f.open(QIODevice::ReadOnly)) return QString();
+    if (!f.open(QIODevice::ReadOnly)) return out;
     // Read by what is there, not by the limit: asking for the limit at once
-    // reserves all of it first, for a file of a few hundred bytes.
+    // reserves all of it first, for a file of a few hundred bytes. A file's
+    // size is known and read at once; a device's is not, and comes in pieces.
     QByteArray bytes;
+    qint64 step = f.size() > 0 ? f.size() : kChunk;
     while (bytes.size() < kMaxFile) {
-        const QByteArray chunk = f.read(qMin<qint64>(kChunk, kMaxFile - bytes.size()));
+        const QByteArray chunk = f.read(qMin<qint64>(step, kMaxFile - bytes.size()));
         if (chunk.isEmpty()) break;
         bytes += chunk;
+        step = kChunk;
     }
-    return ini::lookup(ini::decodeFile(bytes), section, key);
+    out.m_text = decodeFile(bytes);
+    return out;
+}
+
+} // namespace ini
+
+QString LeIni(const QString& section, const QString& key, const QString& path)
+{
+    return ini::File::load(path).value(section, key);
 }
 
 } // namespace qpx
