@@ -9,6 +9,7 @@
 #include "platform/inifile.h"
 #include "services/globals.h"
 #include "services/messages.h"
+#include "ui/desktop.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -107,6 +108,10 @@ bool Launcher::carrega()
     }
 
     if (params.engine != Engine::None) {
+        // Connecting to a server takes milliseconds (its client library, the
+        // network): time enough to load the fonts beside it. An SQLite file
+        // opens too quickly for that to pay.
+        if (params.engine != Engine::SQLite) ui::startTextWarmUp();
         QString motivo;
         if (!m_dados->open(&motivo)) {
             falhaFatal(motivo, kTituloErro);

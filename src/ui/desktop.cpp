@@ -14,6 +14,7 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QThreadPool>
 #include <QTranslator>
 
 namespace qpx::ui {
@@ -129,6 +130,23 @@ void primeStylePictures()
     reader.setAutoDetectImageFormat(false);
     const QImage image = reader.read();
     if (!image.isNull()) QPixmapCache::insert(key, QPixmap::fromImage(image));
+}
+
+void startTextWarmUp()
+{
+    static bool started = false;
+    if (started) return;
+    started = true;
+    // The first text measured in a run reads the system's font configuration
+    // and list of fonts and looks up the faces that stand in for missing
+    // letters: milliseconds that building the first screen would otherwise
+    // wait for. Measuring a text in another thread (as painting into an image
+    // may) fills those tables, which all threads share.
+    const QFont font = QApplication::font();
+    QThreadPool::globalInstance()->start([font] {
+        QFontMetricsF(font).horizontalAdvance(
+            QStringLiteral("Código Nome ÁÂÃÀÉÊÍÓÔÕÚÇáâãàéêíóôõúç 0123456789"));
+    });
 }
 
 bool loadQtTranslations()
