@@ -45,6 +45,9 @@ Launcher::Launcher(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frm_cadastro"));
     setWindowTitle(QStringLiteral("Chamando Cadastro..."));
     setFixedSize(twips(4680, logicalDpiX()), twips(240, logicalDpiY()));
+    // The fonts load beside the settings, the database driver and the
+    // connection, all of which come before the first text.
+    ui::startTextWarmUp();
 }
 
 Launcher::~Launcher()
@@ -108,10 +111,6 @@ bool Launcher::carrega()
     }
 
     if (params.engine != Engine::None) {
-        // Connecting to a server takes milliseconds (its client library, the
-        // network): time enough to load the fonts beside it. An SQLite file
-        // opens too quickly for that to pay.
-        if (params.engine != Engine::SQLite) ui::startTextWarmUp();
         QString motivo;
         if (!m_dados->open(&motivo)) {
             falhaFatal(motivo, kTituloErro);
