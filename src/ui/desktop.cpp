@@ -141,9 +141,13 @@ void startTextWarmUp()
     // and list of fonts and looks up the faces that stand in for missing
     // letters: milliseconds that building the first screen would otherwise
     // wait for. Measuring a text in another thread (as painting into an image
-    // may) fills those tables, which all threads share.
-    const QFont font = QApplication::font();
-    QThreadPool::globalInstance()->start([font] {
+    // may) fills those tables, which all threads share. The letter is made
+    // anew from its description there, so that the two threads share no
+    // font object.
+    const QString letter = QApplication::font().toString();
+    QThreadPool::globalInstance()->start([letter] {
+        QFont font;
+        font.fromString(letter);
         QFontMetricsF(font).horizontalAdvance(
             QStringLiteral("Código Nome ÁÂÃÀÉÊÍÓÔÕÚÇáâãàéêíóôõúç 0123456789"));
     });
