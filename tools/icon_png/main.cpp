@@ -7,6 +7,7 @@
 // needs Qt's SVG plugin, whose loading made up a good part of a screen's
 // start; a picture drawn once here costs nothing at run time.
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
