@@ -10,25 +10,31 @@
 
 namespace qpx::launch {
 namespace {
-QString sgbd(const char* chave)
+// The settings file is read once per step, for all the values the step takes.
+QString sgbd(const ini::File& ini, const char* chave)
 {
-    return LeIni(QStringLiteral("SGBD"), QLatin1String(chave), arquivoIni());
+    return ini.value(QStringLiteral("SGBD"), QLatin1String(chave));
+}
+
+QString stringConexaoSqlServer(const ini::File& ini)
+{
+    QString driver = sgbd(ini, "Driver ODBC");
+    if (driver.isEmpty()) driver = QStringLiteral("SQL Server");
+    return QStringLiteral("Driver={%1};Server=%2;Database=%3;Trusted_Connection=Yes;")
+        .arg(driver, sgbd(ini, "Servidor"), sgbd(ini, "Banco de Dados"));
 }
 } // namespace
 
 QString stringConexaoSqlServer()
 {
-    QString driver = sgbd("Driver ODBC");
-    if (driver.isEmpty()) driver = QStringLiteral("SQL Server");
-    return QStringLiteral("Driver={%1};Server=%2;Database=%3;Trusted_Connection=Yes;")
-        .arg(driver, sgbd("Servidor"), sgbd("Banco de Dados"));
+    return stringConexaoSqlServer(ini::File::load(arquivoIni()));
 }
 
 namespace {
 // A time limit in whole seconds; empty keeps the default.
-bool tempo(const char* chave, int& segundos, QString* erro)
+bool tempo(const ini::File& ini, const char* chave, int& segundos, QString* erro)
 {
-    const QString valor = sgbd(chave);
+    const QString valor = sgbd(ini, chave);
     if (valor.isEmpty()) return true;
     bool ok = false;
     const int n = valor.toInt(&ok);
@@ -43,13 +49,13 @@ bool tempo(const char* chave, int& segundos, QString* erro)
     return true;
 }
 
-bool tempos(ConnectionParams& p, QString* erro)
+bool tempos(const ini::File& ini, ConnectionParams& p, QString* erro)
 {
     int bloqueio = p.busyTimeoutMs / 1000;
-    if (!tempo("Tempo de Conexao", p.connectTimeoutS, erro) ||
-        !tempo("Tempo de Leitura", p.readTimeoutS, erro) ||
-        !tempo("Tempo de Escrita", p.writeTimeoutS, erro) ||
-        !tempo("Tempo de Bloqueio", bloqueio, erro))
+    if (!tempo(ini, "Tempo de Conexao", p.connectTimeoutS, erro) ||
+        !tempo(ini, "Tempo de Leitura", p.readTimeoutS, erro) ||
+        !tempo(ini, "Tempo de Escrita", p.writeTimeoutS, erro) ||
+        !tempo(ini, "Tempo de Bloqueio", bloqueio, erro))
         return false;
     p.lockWaitS = bloqueio;
     p.busyTimeoutMs = bloqueio * 1000;
@@ -61,7 +67,8 @@ bool parametrosConexao(ConnectionParams& p, QString* erro)
 {
     const auto& g = globals();
     p = ConnectionParams{};
-    if (!tempos(p, erro)) return false;
+    const ini::File ini = ini::File::load(arquivoIni());
+    if (!tempos(ini, p, erro)) return false;
     if (g.BancoAccess) {
         p.engine = Engine::SQLite;
         p.sqliteFile = winpath::map(caminhoBancoAccess());
@@ -69,7 +76,7 @@ bool parametrosConexao(ConnectionParams& p, QString* erro)
     }
     if (g.BancoSqlServer) {
         p.engine = Engine::Odbc;
-        p.odbcConnectString = stringConexaoSqlServer();
+        p.odbcConnectString = stringConexaoSqlServer(ini);
         p.odbcSqlServer = true;
         return true;
     }
@@ -79,7 +86,7 @@ bool parametrosConexao(ConnectionParams& p, QString* erro)
     }
 
     p.engine = Engine::MariaDB;
-    QString arquivo = sgbd("Arquivo de Opcoes");
+    QString arquivo = sgbd(ini, "Arquivo de Opcoes");
     const bool padrao = arquivo.isEmpty();
     if (padrao)
         arquivo = QDir::homePath() + QStringLiteral("/.my.cnf");
@@ -95,10 +102,10 @@ bool parametrosConexao(ConnectionParams& p, QString* erro)
     p.user = opcoes.user;
     p.password = opcoes.password;
 
-    const QString servidor = sgbd("Servidor");
-    const QString porta = sgbd("Porta");
-    const QString socket = sgbd("Socket");
-    const QString banco = sgbd("Banco de Dados");
+    const QString servidor = sgbd(ini, "Servidor");
+    const QString porta = sgbd(ini, "Porta");
+    const QString socket = sgbd(ini, "Socket");
+    const QString banco = sgbd(ini, "Banco de Dados");
     p.host = !servidor.isEmpty()      ? servidor
              : !opcoes.host.isEmpty() ? opcoes.host
                                       : QStringLiteral("localhost");

@@ -36,11 +36,11 @@ bool isLetter(QChar c)
 bool DefineUnidade()
 {
     auto& cfg = globals().ConfiguracaoLocal;
-    const QString ini = arquivoIni();
-    cfg.Drive = LeIni(QStringLiteral("LOCAL"), QStringLiteral("Drive"), ini);
-    cfg.DiretorioBD = LeIni(QStringLiteral("LOCAL"), QStringLiteral("Diretorio BD"), ini);
+    const ini::File ini = ini::File::load(arquivoIni());
+    cfg.Drive = ini.value(QStringLiteral("LOCAL"), QStringLiteral("Drive"));
+    cfg.DiretorioBD = ini.value(QStringLiteral("LOCAL"), QStringLiteral("Diretorio BD"));
     cfg.NomeBancoDados =
-        LeIni(QStringLiteral("LOCAL"), QStringLiteral("Nome do Banco de Dados"), ini);
+        ini.value(QStringLiteral("LOCAL"), QStringLiteral("Nome do Banco de Dados"));
 
     // Changing the drive takes its first letter, as the Windows call does; an empty
     // drive leaves the current one.

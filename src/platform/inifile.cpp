@@ -10,6 +10,7 @@ namespace qpx {
 namespace {
 constexpr qsizetype kMaxValue = 254; // a 255-character buffer with its terminating zero
 constexpr qint64 kMaxFile = 64 * 1024 * 1024;
+constexpr qint64 kChunk = 64 * 1024;
 
 bool isBlank(QChar c)
 {
@@ -79,12 +80,33 @@ QString lookup(const QString& text, const QString& section, const QString& key)
 
 } // namespace ini
 
+namespace ini {
+
+File File::load(const QString& path)
+{
+    File out;
+    QFile f(winpath::map(path));
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    // Read by what is there, not by the limit: asking for the limit at once
+    // reserves all of it first, for a file of a few hundred bytes. A file's
+    // size is known and read at once; a device's is not, and comes in pieces.
+    QByteArray bytes;
+    qint64 step = f.size() > 0 ? f.size() : kChunk;
+    while (bytes.size() < kMaxFile) {
+        const QByteArray chunk = f.read(qMin<qint64>(step, kMaxFile - bytes.size()));
+        if (chunk.isEmpty()) break;
+        bytes += chunk;
+        step = kChunk;
+    }
+    out.m_text = decodeFile(bytes);
+    return out;
+}
+
+} // namespace ini
+
 QString LeIni(const QString& section, const QString& key, const QString& path)
 {
-    QFile f(winpath::map(path));
-    if (!f.open(QIODevice::ReadOnly)) return QString();
-    const QByteArray bytes = f.read(kMaxFile);
-    return ini::lookup(ini::decodeFile(bytes), section, key);
+    return ini::File::load(path).value(section, key);
 }
 
 } // namespace qpx

@@ -3,12 +3,18 @@
 #include "ui/units.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmap>
+#include <QPixmapCache>
 #include <QProxyStyle>
+#include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QThreadPool>
 #include <QTranslator>
 
 namespace qpx::ui {
@@ -75,7 +81,77 @@ class ScreenStyle : public QProxyStyle
     }
 };
 
+// QPixmap::load's name for a file in the pixmap cache: the file's absolute
+// path, its time and size, and the kind of pixmap, the numbers written as the
+// hexadecimal digits of their bytes in memory order, low digit first.
+template <typename T> void appendHexBytes(QString& out, T value)
+{
+    static const char digits[] = "0123456789abcdef";
+    const auto* byte = reinterpret_cast<const unsigned char*>(&value);
+    for (size_t i = 0; i < sizeof(T); ++i) {
+        out += QLatin1Char(digits[byte[i] & 0xf]);
+        out += QLatin1Char(digits[byte[i] >> 4]);
+    }
+}
+
+QString pixmapCacheKey(const QString& file)
+{
+    const QFileInfo info(file);
+    QString key = QStringLiteral("qt_pixmap") + info.absoluteFilePath();
+    appendHexBytes(key, uint(info.lastModified().toSecsSinceEpoch()));
+    appendHexBytes(key, quint64(info.size()));
+    appendHexBytes(key, uint(0)); // a pixmap, not a bitmap
+    return key;
+}
+
 } // namespace
+
+void primeStylePictures()
+{
+    static bool primed = false;
+    if (primed) return;
+    primed = true;
+    const QStyle* style = QApplication::style();
+    if (const auto* proxy = qobject_cast<const QProxyStyle*>(style)) style = proxy->baseStyle();
+    if (!style || style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) return;
+    // Fusion draws a frame's border from this picture, loaded by file name
+    // with its format left to guess: Qt's image reader then loads every image
+    // plugin installed (and the SVG library with one of them) to ask it first,
+    // at the first paint of a screen with a frame. Read as the PNG it is and
+    // put in the pixmap cache under the name Fusion's load looks for, it is
+    // found there instead; under another Qt whose name differs it is merely
+    // read twice.
+    const QString file =
+        QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
+    const QString key = pixmapCacheKey(file);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached)) return;
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (!image.isNull()) QPixmapCache::insert(key, QPixmap::fromImage(image));
+}
+
+void startTextWarmUp()
+{
+    static bool started = false;
+    if (started) return;
+    started = true;
+    // The first text measured in a run reads the system's font configuration
+    // and list of fonts and looks up the faces that stand in for missing
+    // letters: milliseconds that building the first screen would otherwise
+    // wait for. Measuring a text in another thread (as painting into an image
+    // may) fills those tables, which all threads share. The letter is made
+    // anew from its description there, so that the two threads share no
+    // font object.
+    const QString letter = QApplication::font().toString();
+    QThreadPool::globalInstance()->start([letter] {
+        QFont font;
+        font.fromString(letter);
+        QFontMetricsF(font).horizontalAdvance(
+            QStringLiteral("Código Nome ÁÂÃÀÉÊÍÓÔÕÚÇáâãàéêíóôõúç 0123456789"));
+    });
+}
 
 bool loadQtTranslations()
 {

@@ -1,14 +1,116 @@
 #include "ui/picturebutton.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QIconEngine>
+#include <QImageReader>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPixmapCache>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <iterator>
 
 namespace qpx::ui {
 
+namespace {
+
+// The sides at which resources/icons/png holds each picture (tools/icon_png
+// draws them from the SVG files).
+constexpr int kSides[] = {16, 24, 32, 48, 64};
+
+// A picture read from its PNG files only when a side of it is first drawn, the
+// nearest larger side scaled down to the one asked for. The files are read as
+// PNG by name: left to guess, Qt's image reader would load every image plugin
+// to ask it first.
+class PictureEngine final : public QIconEngine
+{
+  public:
+    explicit PictureEngine(QString name) : m_name(std::move(name)) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        Q_UNUSED(state);
+        if (size.isEmpty()) return QPixmap();
+        const QString key = QStringLiteral("qpx_picture_%1_%2x%3_%4")
+                                .arg(m_name)
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(int(mode));
+        QPixmap out;
+        if (QPixmapCache::find(key, &out)) return out;
+        out = drawn(size);
+        if (out.isNull()) return out;
+        if (mode != QIcon::Normal) {
+            // Disabled and selected pictures look as the style draws them for any icon.
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            out = QApplication::style()->generatedIconPixmap(mode, out, &option);
+        }
+        QPixmapCache::insert(key, out);
+        return out;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap p = pixmap(rect.size() * ratio, mode, state);
+        p.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, p);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> out;
+        for (const int side : kSides)
+            out << QSize(side, side);
+        return out;
+    }
+
+    QIconEngine* clone() const override { return new PictureEngine(m_name); }
+    QString key() const override { return QStringLiteral("qpx_picture"); }
+    bool isNull() override
+    {
+        // Asked at every paint of a button: the files cannot change in a run.
+        if (m_exists < 0) m_exists = QFileInfo::exists(file(kSides[0])) ? 1 : 0;
+        return m_exists == 0;
+    }
+
+  private:
+    QString file(int side) const
+    {
+        return QStringLiteral(":/icons/png/%1-%2.png").arg(m_name).arg(side);
+    }
+
+    QPixmap drawn(const QSize& size) const
+    {
+        const int want = qMax(size.width(), size.height());
+        int side = kSides[std::size(kSides) - 1];
+        for (const int s : kSides)
+            if (s >= want) {
+                side = s;
+                break;
+            }
+        QImageReader reader(file(side), "png");
+        reader.setAutoDetectImageFormat(false);
+        QImage image = reader.read();
+        if (image.isNull()) return QPixmap();
+        if (image.size() != size)
+            image = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return QPixmap::fromImage(std::move(image));
+    }
+
+    QString m_name;
+    int m_exists = -1;
+};
+
+} // namespace
+
 QIcon icon(const QString& name)
 {
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
+    return QIcon(new PictureEngine(name));
 }
 
 QIcon screenIcon()
@@ -27,11 +129,16 @@ PictureButton::PictureButton(QWidget* parent) : QToolButton(parent)
 
 PictureButton::PictureButton(const QString& iconName, const QString& text, const QString& toolTip,
                              QWidget* parent)
-    : PictureButton(parent)
+    : QToolButton(parent)
 {
-    setPicture(iconName);
-    setCaption(text);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoRaise(false);
+    // Picture and caption together, then one fitting of the caption: a screen
+    // makes a dozen of these before its first paint.
+    if (!iconName.isEmpty()) setIcon(ui::icon(iconName));
+    setText(text);
     setToolTip(toolTip);
+    updateStyle();
 }
 
 void PictureButton::setPicture(const QString& iconName)

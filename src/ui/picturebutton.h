@@ -8,14 +8,15 @@
 //   ui::setCancelButton(this, cmd_sair);   // Escape anywhere on the screen presses it
 //
 // Pictures are the SVG files of resources/icons, named without folder or suffix:
-// new, alter, delete, ok, cancel, first, previous, next, last, search, exit, plus.
+// new, alter, delete, ok, cancel, first, previous, next, last, search, exit, plus;
+// the program shows them from the PNG files drawn from them (tools/icon_png).
 #include <QToolButton>
 
 class QAbstractButton;
 
 namespace qpx::ui {
 
-// The picture ":/icons/<name>.svg".
+// The picture <name> of resources/icons, read when first drawn.
 QIcon icon(const QString& name);
 // The icon of every screen of the program.
 QIcon screenIcon();

@@ -1,5 +1,6 @@
 #include "ui/units.h"
 
+#include "ui/desktop.h"
 #include "ui/picturebutton.h"
 
 #include <QGuiApplication>
@@ -38,6 +39,7 @@ void setupScreen(QWidget* screen, const QString& objectName, const QString& titl
     screen->setObjectName(objectName);
     screen->setWindowTitle(title);
     screen->setWindowIcon(screenIcon());
+    primeStylePictures();
     screen->setFixedSize(twipsToPixels(width, Qt::Horizontal), twipsToPixels(height, Qt::Vertical));
 }
 

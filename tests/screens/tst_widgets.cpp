@@ -95,9 +95,10 @@ TextField* newField(const QString& rules, int limit, QWidget* parent)
     return field;
 }
 
-bool hasVisiblePixels(const QIcon& icon)
+bool hasVisiblePixels(const QIcon& icon, int side = 32, QIcon::Mode mode = QIcon::Normal)
 {
-    const QImage image = icon.pixmap(32, 32).toImage();
+    const QImage image = icon.pixmap(QSize(side, side), mode).toImage();
+    if (image.size() != QSize(side, side)) return false;
     if (image.isNull()) return false;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -842,8 +843,14 @@ class TstWidgets : public QObject
     void pictures()
     {
         QFETCH(QString, name);
-        // Needs the SVG icon plugin at run time (Debian: libqt6svg6).
-        QVERIFY2(hasVisiblePixels(icon(name)), qPrintable(name));
+        // Every side a button asks for (16 to 32, twice that on a display of
+        // double density), and greyed as a disabled button shows it.
+        const QIcon picture = icon(name);
+        for (const int side : {16, 17, 24, 32, 45, 64})
+            QVERIFY2(hasVisiblePixels(picture, side), qPrintable(QString::number(side)));
+        QVERIFY(hasVisiblePixels(picture, 32, QIcon::Disabled));
+        QVERIFY(picture.pixmap(32, QIcon::Disabled).toImage() !=
+                picture.pixmap(32, QIcon::Normal).toImage());
     }
 };
 
