@@ -40,6 +40,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -205,7 +206,8 @@ int modoTela(int argc, char** argv)
                                  QStringLiteral("Cliente"), &criaCadastroClientes});
     QApplication app(argc, argv);
     // As the program starts: its style, translations and screen font.
-    qpx::ui::setupDesktop();
+    qpx::ui::beginDesktopSetup();
+    const auto desktopReady = qScopeGuard([] { qpx::ui::finishDesktopSetup(); });
     qpx::ui::QtMessageService caixas;
     qpx::setMessageService(&caixas);
     int codigo = 0;

@@ -150,6 +150,7 @@ void Launcher::ativacao()
 void Launcher::primeiraAtivacao()
 {
     m_cadastroAberto = true;
+    ui::finishDesktopSetup();
     QString erro;
     const ResultadoChamada r = LeQpxCadastroIni(&erro);
     if (r == ResultadoChamada::ErroConversao || r == ResultadoChamada::ErroArquivo) {

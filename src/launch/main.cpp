@@ -8,6 +8,7 @@
 #include "ui/messagebox.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWidget>
 
@@ -28,7 +29,11 @@ void fechaJanelas()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    qpx::ui::setupDesktop();
+    qpx::ui::beginDesktopSetup();
+    // The screen font chosen in another thread is put in place before the
+    // first screen; a run that ends sooner still waits for that thread here,
+    // while the application it measures with is there.
+    const auto desktopReady = qScopeGuard([] { qpx::ui::finishDesktopSetup(); });
     // The busy pointer while the program waits for the database.
     qpx::setBusyHook([](bool busy) {
         if (busy)

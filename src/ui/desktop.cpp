@@ -17,6 +17,8 @@
 #include <QThreadPool>
 #include <QTranslator>
 
+#include <future>
+
 namespace qpx::ui {
 
 namespace {
@@ -132,11 +134,23 @@ void primeStylePictures()
     if (!image.isNull()) QPixmapCache::insert(key, QPixmap::fromImage(image));
 }
 
+namespace {
+
+// The screen font being chosen in another thread, from the moment the desktop
+// set-up began until it is put in place.
+std::future<QFont>& pendingScreenFont()
+{
+    static std::future<QFont> pending;
+    return pending;
+}
+bool g_textLoading = false;
+
+} // namespace
+
 void startTextWarmUp()
 {
-    static bool started = false;
-    if (started) return;
-    started = true;
+    if (g_textLoading) return;
+    g_textLoading = true;
     // The first text measured in a run reads the system's font configuration
     // and list of fonts and looks up the faces that stand in for missing
     // letters: milliseconds that building the first screen would otherwise
@@ -171,7 +185,12 @@ bool loadQtTranslations()
 
 QFont screenFont()
 {
-    QFont font = QApplication::font();
+    return screenFontFor(QApplication::font(), logicalDpi());
+}
+
+QFont screenFontFor(const QFont& base, double dpi)
+{
+    QFont font = base;
     font.setPointSizeF(kSuitePointSize);
     auto has = [](const char* face) { return QFontDatabase::hasFamily(QLatin1String(face)); };
     for (const char* face : kSuiteFaces) {
@@ -180,7 +199,7 @@ QFont screenFont()
             return font;
         }
     }
-    const double target = kSuiteLetterWidthTwips * logicalDpi() / kTwipsPerInch;
+    const double target = kSuiteLetterWidthTwips * dpi / kTwipsPerInch;
     QString fallback;
     for (const char* face : kLikeFaces) {
         if (!has(face)) continue;
@@ -188,7 +207,7 @@ QFont screenFont()
         if (averageLetterWidth(font) <= target) return font;
         if (fallback.isEmpty()) fallback = QLatin1String(face);
     }
-    font = QApplication::font();
+    font = base;
     if (!fallback.isEmpty()) font.setFamily(fallback);
     font.setPointSizeF(kSuitePointSize);
     while (font.pointSizeF() > kSmallestPointSize && averageLetterWidth(font) > target)
@@ -196,13 +215,40 @@ QFont screenFont()
     return font;
 }
 
-void setupDesktop()
+void beginDesktopSetup()
 {
     QCoreApplication::setApplicationName(QLatin1String(kProgramName));
     loadQtTranslations();
     if (!dynamic_cast<const ScreenStyle*>(QApplication::style()))
         QApplication::setStyle(new ScreenStyle(QApplication::style()->name()));
-    QApplication::setFont(screenFont());
+    std::future<QFont>& pending = pendingScreenFont();
+    if (pending.valid()) return;
+    // Choosing the face measures letters of several faces, which loads the
+    // font configuration and the faces themselves: it runs beside the
+    // settings and the connection, in a thread of its own, and is put in place
+    // before the first screen or box. The thread gets the letter and the
+    // screen's resolution as values and shares no font object.
+    g_textLoading = true;
+    const QString letter = QApplication::font().toString();
+    const double dpi = logicalDpi();
+    pending = std::async(std::launch::async, [letter, dpi] {
+        QFont base;
+        base.fromString(letter);
+        return screenFontFor(base, dpi);
+    });
+}
+
+void finishDesktopSetup()
+{
+    std::future<QFont>& pending = pendingScreenFont();
+    if (!pending.valid()) return;
+    QApplication::setFont(pending.get());
+}
+
+void setupDesktop()
+{
+    beginDesktopSetup();
+    finishDesktopSetup();
 }
 
 } // namespace qpx::ui

@@ -26,9 +26,21 @@ QFont screenFont();
 // their own.
 inline constexpr char kProgramName[] = "QPX_Cadastro";
 
+// The same for a given application letter and screen resolution; safe to call
+// from any thread.
+QFont screenFontFor(const QFont& base, double dpi);
+
 // Names the application, loads the translations, and sets the screen font and
 // the style that leaves texts the room the suite's controls leave them.
 void setupDesktop();
+// The same in two steps, for a program that has other work before its first
+// window: the begin names the application, loads the translations, sets the
+// style and starts choosing the screen font in another thread; the finish
+// (also made by the launcher before the first screen and by the message
+// service before the first box; nothing when nothing is pending) puts the
+// font in place.
+void beginDesktopSetup();
+void finishDesktopSetup();
 
 // Starts loading, in another thread, what the first text measured or drawn in
 // a run needs (the font configuration, the faces of the application's letter),

@@ -1,5 +1,7 @@
 #include "ui/messagebox.h"
 
+#include "ui/desktop.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
@@ -33,6 +35,9 @@ QMessageBox::Icon boxIcon(MsgIcon icon)
 MsgAnswer QtMessageService::show(const QString& text, const QString& title, MsgIcon icon,
                                  MsgButtons buttons)
 {
+    // A box before the first screen (the settings or the connection failed)
+    // is written in the screen font too.
+    finishDesktopSetup();
     QWidget* parent = QApplication::activeModalWidget();
     if (!parent) parent = QApplication::activeWindow();
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::NoButton, parent);
