@@ -21,10 +21,13 @@ start)
         echo "$dir/client.cnf"; exit 0
     fi
     if [ ! -d "$dir/data/mysql" ]; then
+        mkdir -p "$dir/tmp"
         mariadb-install-db --no-defaults --datadir="$dir/data" --user="$(id -un)" \
-            --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1
+            --auth-root-authentication-method=socket --skip-test-db --tmpdir="$dir/tmp" \
+            >"$dir/install.log" 2>&1
     fi
-    mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/mysqld.sock" \
+    mkdir -p "$dir/tmp"
+    mariadbd --no-defaults --datadir="$dir/data" --tmpdir="$dir/tmp" --socket="$dir/mysqld.sock" \
         --pid-file="$dir/mysqld.pid" --bind-address=127.0.0.1 --port="$port" \
         --user="$(id -un)" --innodb-buffer-pool-size=64M --innodb-log-file-size=16M \
         --skip-log-bin --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \

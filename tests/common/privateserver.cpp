@@ -57,13 +57,17 @@ bool PrivateMariaServer::start()
         return false;
     }
     const QString data = m_dir->filePath(QStringLiteral("data"));
+    // Temporary tables in a folder of this server's own: the shared /tmp is
+    // written and swept by every other test running beside it.
+    const QString tmp = m_dir->filePath(QStringLiteral("tmp"));
+    QDir().mkpath(tmp);
     if (!m_installed) {
         QProcess install;
         install.start(program("mariadb-install-db"),
                       {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
                        QStringLiteral("--user=") + userName(),
                        QStringLiteral("--auth-root-authentication-method=socket"),
-                       QStringLiteral("--skip-test-db")});
+                       QStringLiteral("--skip-test-db"), QStringLiteral("--tmpdir=") + tmp});
         if (!install.waitForFinished(120000) || install.exitCode() != 0) {
             m_error = QStringLiteral("mariadb-install-db failed: ") +
                       QString::fromLocal8Bit(install.readAllStandardError());
@@ -72,6 +76,7 @@ bool PrivateMariaServer::start()
     }
     const QStringList args = {QStringLiteral("--no-defaults"),
                               QStringLiteral("--datadir=") + data,
+                              QStringLiteral("--tmpdir=") + tmp,
                               QStringLiteral("--socket=") + m_dir->filePath(QStringLiteral("s")),
                               QStringLiteral("--skip-networking"),
                               QStringLiteral("--user=") + userName(),
