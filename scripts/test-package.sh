@@ -38,9 +38,10 @@ done
 grep -q 'pump_sim\|communicator_sim' <<<"$contents" && fail "simulators in the main package"
 dpkg-deb -c "$sims" | grep -q './usr/bin/pump_sim$' || fail "pump_sim missing"
 depends=$(dpkg-deb -f "$main" Depends)
-for d in libqt6sql6-sqlite libqt6sql6-mysql libqt6svg6 libqt6widgets6; do
+for d in libqt6sql6-sqlite libqt6sql6-mysql libqt6widgets6; do
     grep -q "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
+grep -q libqt6svg <<<"$depends" && fail "Depends names SVG support the program no longer uses: $depends"
 # Every package it depends on is one apt knows (here: installed).
 for d in $(tr ',|' '\n' <<<"$depends" | awk '{ print $1 }' | sort -u); do
     dpkg-query -W -f='${Status}' "$d" 2>/dev/null | grep -q 'install ok installed' ||
