@@ -611,7 +611,8 @@ class TstLookup : public QObject
                 vista = tela->objectName();
                 grade(tela)->setFocus();
                 QTest::keyClick(grade(tela), escolhe ? Qt::Key_Return : Qt::Key_F6);
-            });
+            },
+            qpx::test::ModalWatch::Repeat::Yes);
         qpx::globals().RetornoPesquisa = QStringLiteral("lixo|@|");
         const bool escolheu = qpx::lookup::abrePesquisa("consulta_fornecedor", &registro);
         QVERIFY(!vigia.gaveUp());

@@ -385,7 +385,8 @@ class TstMedicao : public QObject
                 } else {
                     QTest::keyClick(tela->windowHandle(), Qt::Key_Escape);
                 }
-            });
+            },
+            qpx::test::ModalWatch::Repeat::Yes);
         if (pelaTecla)
             t.tecla(Qt::Key_F5);
         else

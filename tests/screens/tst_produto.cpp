@@ -723,7 +723,8 @@ class TstProduto : public QObject
                             grade->setCurrentIndex(m->index(r, 0));
                 grade->setFocus();
                 QTest::keyClick(grade, Qt::Key_Return);
-            });
+            },
+            qpx::test::ModalWatch::Repeat::Yes);
         t.tecla(Qt::Key_F5);
         QVERIFY(!vigia.gaveUp());
         QCOMPARE(vista, QStringLiteral("consulta_produto"));
