@@ -3,6 +3,7 @@
 // driven by key presses, on SQLite and on MariaDB.
 #include "data/entities/cliente.h"
 #include "data/entity.h"
+#include "modalwatch.h"
 #include "screens/framework/simples.h"
 #include "services/money.h"
 #include "services/password.h"
@@ -733,13 +734,15 @@ class TstRegisterCampos : public QObject
         Tela t(d);
         ABRE(t);
         QCOMPARE(t.texto("txt_nome"), QStringLiteral("Um"));
-        QTimer::singleShot(0, [&] {
-            QWidget* outra = QApplication::activeModalWidget();
-            if (!outra || !QTest::qWaitForWindowActive(outra)) return;
-            qpx::globals().DadosChamada.Empresa = 2;
-            QTest::keyClick(outra->windowHandle(), Qt::Key_Escape);
-        });
+        const qpx::test::ModalWatch vigia(
+            [](QWidget* outra) { return QTest::qWaitForWindowActive(outra, 1000); },
+            [](QWidget* outra) {
+                qpx::globals().DadosChamada.Empresa = 2;
+                QTest::keyClick(outra->windowHandle(), Qt::Key_Escape);
+            },
+            qpx::test::ModalWatch::Repeat::Yes);
         QVERIFY(Cadastro::abreModal(QStringLiteral("cadastro_grupo")));
+        QVERIFY(!vigia.gaveUp());
         QApplication::setActiveWindow(t.w.get());
         QVERIFY(QTest::qWaitForWindowActive(t.w.get()));
         QCoreApplication::processEvents();
