@@ -5,8 +5,9 @@
 // Names sort through the program's own collation, which no index of the file
 // can carry (the file must stay readable by any SQLite tool), so a page in
 // that order would sort every matching row. The column's ordinary index holds
-// the names in byte order, and every name that starts with the same characters
-// lies in one stretch of it. The walk splits the names into such stretches by
+// the names in byte order, or in SQLite's NOCASE order (ASCII capitals as
+// small letters), and in either every name that starts with the same
+// characters lies in one stretch of it. The walk splits the names into such stretches by
 // their first characters (a few index look-ups per stretch), reads the
 // stretches that can hold the page's rows, smallest first in the collation's
 // order, until the rows read are certainly the page's, and hands back their
