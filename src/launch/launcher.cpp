@@ -45,9 +45,6 @@ Launcher::Launcher(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frm_cadastro"));
     setWindowTitle(QStringLiteral("Chamando Cadastro..."));
     setFixedSize(twips(4680, logicalDpiX()), twips(240, logicalDpiY()));
-    // The fonts load beside the settings, the database driver and the
-    // connection, all of which come before the first text.
-    ui::startTextWarmUp();
 }
 
 Launcher::~Launcher()

@@ -14,7 +14,6 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QThreadPool>
 #include <QTranslator>
 
 #include <future>
@@ -143,29 +142,8 @@ std::future<QFont>& pendingScreenFont()
     static std::future<QFont> pending;
     return pending;
 }
-bool g_textLoading = false;
 
 } // namespace
-
-void startTextWarmUp()
-{
-    if (g_textLoading) return;
-    g_textLoading = true;
-    // The first text measured in a run reads the system's font configuration
-    // and list of fonts and looks up the faces that stand in for missing
-    // letters: milliseconds that building the first screen would otherwise
-    // wait for. Measuring a text in another thread (as painting into an image
-    // may) fills those tables, which all threads share. The letter is made
-    // anew from its description there, so that the two threads share no
-    // font object.
-    const QString letter = QApplication::font().toString();
-    QThreadPool::globalInstance()->start([letter] {
-        QFont font;
-        font.fromString(letter);
-        QFontMetricsF(font).horizontalAdvance(
-            QStringLiteral("Código Nome ÁÂÃÀÉÊÍÓÔÕÚÇáâãàéêíóôõúç 0123456789"));
-    });
-}
 
 bool loadQtTranslations()
 {
@@ -228,7 +206,6 @@ void beginDesktopSetup()
     // settings and the connection, in a thread of its own, and is put in place
     // before the first screen or box. The thread gets the letter and the
     // screen's resolution as values and shares no font object.
-    g_textLoading = true;
     const QString letter = QApplication::font().toString();
     const double dpi = logicalDpi();
     pending = std::async(std::launch::async, [letter, dpi] {

@@ -42,12 +42,6 @@ void setupDesktop();
 void beginDesktopSetup();
 void finishDesktopSetup();
 
-// Starts loading, in another thread, what the first text measured or drawn in
-// a run needs (the font configuration, the faces of the application's letter),
-// for a caller that is about to wait for something else: the first screen
-// then finds it done.
-void startTextWarmUp();
-
 // Reads once, cheaply, the pictures the application's style draws a screen's
 // frames with (see setupScreen); done before the first screen is painted.
 void primeStylePictures();

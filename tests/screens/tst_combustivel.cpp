@@ -2,7 +2,6 @@
 // fuel codes, the average price against the prices of one nozzle of the fuel,
 // the grid of the company's fuels, a text code deleted, and the activation
 // after another screen changed the company.
-#include "modalwatch.h"
 #include "tst_register_fixture.h"
 
 #include "services/numbers.h"
@@ -292,18 +291,7 @@ class TstCombustivel : public QObject
         SEMEIA(amb);
         Tela t(QStringLiteral("cadastro_combustivel"));
         ABRE(t);
-        const qpx::test::ModalWatch vigia(
-            [](QWidget* outra) { return QTest::qWaitForWindowActive(outra, 1000); },
-            [](QWidget* outra) {
-                qpx::globals().DadosChamada.Empresa = 2;
-                QTest::keyClick(outra->windowHandle(), Qt::Key_Escape);
-            },
-            qpx::test::ModalWatch::Repeat::Yes);
-        QVERIFY(qpx::screens::Cadastro::abreModal(QStringLiteral("cadastro_grupo")));
-        QVERIFY(!vigia.gaveUp());
-        QApplication::setActiveWindow(t.w.get());
-        QVERIFY(QTest::qWaitForWindowActive(t.w.get()));
-        QCoreApplication::processEvents();
+        QVERIFY(mudaEmpresaEmOutroCadastro(t, QStringLiteral("cadastro_grupo"), 2));
         QCOMPARE(t.texto("txt_codigo"), QStringLiteral("GA"));
         QCOMPARE(t.modelo()->text(0, 1), QStringLiteral("Gasolina da Loja"));
         QCOMPARE(t.modelo()->rowCount(), 2);

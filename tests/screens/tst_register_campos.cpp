@@ -3,7 +3,6 @@
 // driven by key presses, on SQLite and on MariaDB.
 #include "data/entities/cliente.h"
 #include "data/entity.h"
-#include "modalwatch.h"
 #include "screens/framework/simples.h"
 #include "services/money.h"
 #include "services/password.h"
@@ -734,18 +733,7 @@ class TstRegisterCampos : public QObject
         Tela t(d);
         ABRE(t);
         QCOMPARE(t.texto("txt_nome"), QStringLiteral("Um"));
-        const qpx::test::ModalWatch vigia(
-            [](QWidget* outra) { return QTest::qWaitForWindowActive(outra, 1000); },
-            [](QWidget* outra) {
-                qpx::globals().DadosChamada.Empresa = 2;
-                QTest::keyClick(outra->windowHandle(), Qt::Key_Escape);
-            },
-            qpx::test::ModalWatch::Repeat::Yes);
-        QVERIFY(Cadastro::abreModal(QStringLiteral("cadastro_grupo")));
-        QVERIFY(!vigia.gaveUp());
-        QApplication::setActiveWindow(t.w.get());
-        QVERIFY(QTest::qWaitForWindowActive(t.w.get()));
-        QCoreApplication::processEvents();
+        QVERIFY(mudaEmpresaEmOutroCadastro(t, QStringLiteral("cadastro_grupo"), 2));
         QCOMPARE(t.texto("txt_nome"), reativa ? QStringLiteral("Cinco") : QStringLiteral("Um"));
         QCOMPARE(t.modelo()->text(0, 2), reativa ? QStringLiteral("Cinco") : QStringLiteral("Um"));
     }

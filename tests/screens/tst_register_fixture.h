@@ -5,6 +5,7 @@
 #include "data/acesso.h"
 #include "data/database.h"
 #include "data/entities.h"
+#include "modalwatch.h"
 #include "screens/framework/cadastro.h"
 #include "screens/registry.h"
 #include "scriptedmessages.h"
@@ -154,6 +155,25 @@ inline const QStringList kNavegando = {"cmd_novo",     "cmd_alterar",  "cmd_excl
                                        "cmd_primeiro", "cmd_anterior", "cmd_proximo", "cmd_ultimo"};
 inline const QStringList kTabelaVazia = {"cmd_novo", "cmd_sair"};
 inline const QStringList kEditando = {"cmd_ok", "cmd_cancelar"};
+
+// Another register opened over this one, in which the user changes the company
+// and leaves with Escape; false when it could not be driven so or this one
+// did not become active again.
+inline bool mudaEmpresaEmOutroCadastro(Tela& t, const QString& programa, int empresa)
+{
+    const qpx::test::ModalWatch vigia(
+        [](QWidget* outra) { return QTest::qWaitForWindowActive(outra, 1000); },
+        [empresa](QWidget* outra) {
+            qpx::globals().DadosChamada.Empresa = empresa;
+            QTest::keyClick(outra->windowHandle(), Qt::Key_Escape);
+        },
+        qpx::test::ModalWatch::Repeat::Yes);
+    if (!qpx::screens::Cadastro::abreModal(programa) || vigia.gaveUp()) return false;
+    QApplication::setActiveWindow(t.w.get());
+    if (!QTest::qWaitForWindowActive(t.w.get())) return false;
+    QCoreApplication::processEvents();
+    return true;
+}
 
 } // namespace regtest
 
