@@ -199,6 +199,8 @@ int modoJanela(int argc, char** argv)
 
 int modoTela(int argc, char** argv)
 {
+    // As the program starts: the font set-up begins before the application.
+    qpx::ui::startFontSetup();
     const Layout& layout = layoutDe(argc > 2 ? QByteArray(argv[2]) : QByteArray());
     // The argument carries the table's size for the update's code.
     if (argc > 3) *layout.registros = QByteArray(argv[3]).toInt();

@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6svg6 libgl-dev
     libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-odbc
     mariadb-server mariadb-client unixodbc odbcinst libsqliteodbc sqlite3 libsqlite3-dev
-    fontconfig fonts-dejavu-core fonts-urw-base35 ccache qt6-translations-l10n
+    fontconfig libfontconfig-dev fonts-dejavu-core fonts-urw-base35 ccache qt6-translations-l10n
     xvfb openbox xdotool scrot x11-utils dpkg-dev
 )
 missing=()

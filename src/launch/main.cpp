@@ -28,6 +28,7 @@ void fechaJanelas()
 
 int main(int argc, char** argv)
 {
+    qpx::ui::startFontSetup();
     QApplication app(argc, argv);
     qpx::ui::beginDesktopSetup();
     // The screen font chosen in another thread is put in place before the

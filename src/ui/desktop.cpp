@@ -3,6 +3,9 @@
 #include "ui/units.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -12,9 +15,13 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QProxyStyle>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTranslator>
+
+#include <fontconfig/fontconfig.h>
 
 #include <future>
 
@@ -135,12 +142,45 @@ void primeStylePictures()
 
 namespace {
 
-// The screen font being chosen in another thread, from the moment the desktop
-// set-up began until it is put in place.
-std::future<QFont>& pendingScreenFont()
+// What the font choice needs from the application, handed to its thread as
+// values: the thread shares no font object with the user-interface thread.
+struct FontRequest
 {
-    static std::future<QFont> pending;
+    QString letter; // the application's letter, QFont::toString()
+    double dpi = 96;
+    QString cacheFile;
+};
+
+// The screen font being chosen in another thread, from the process's start
+// (or the desktop set-up's begin) until it is put in place. The answer is the
+// font as QFont::toString() (empty when the thread was given no request).
+// The request is declared after the answer so that, in a run that ends before
+// the desktop set-up, it is destroyed first and releases the thread that the
+// answer's destruction then waits for.
+struct PendingFont
+{
+    std::future<QString> answer;
+    std::promise<FontRequest> request;
+    bool requestGiven = false;
+};
+
+PendingFont& pendingFont()
+{
+    static PendingFont pending;
     return pending;
+}
+
+QString chooseFor(const FontRequest& r)
+{
+    QFont base;
+    base.fromString(r.letter);
+    return screenFontCached(base, r.dpi, r.cacheFile).toString();
+}
+
+QString fontCacheFile()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return dir.isEmpty() ? QString() : dir + QStringLiteral("/screen-font");
 }
 
 } // namespace
@@ -193,33 +233,81 @@ QFont screenFontFor(const QFont& base, double dpi)
     return font;
 }
 
+QFont screenFontCached(const QFont& base, double dpi, const QString& cacheFile)
+{
+    if (cacheFile.isEmpty()) return screenFontFor(base, dpi);
+    // The choice depends on the letter, the resolution and the faces this
+    // machine has; measuring the faces costs more than the rest of the start.
+    QCryptographicHash key(QCryptographicHash::Sha1);
+    key.addData(QByteArrayView("screen-font 1\n"));
+    key.addData(base.toString().toUtf8());
+    key.addData(QByteArray::number(dpi, 'f', 3));
+    for (const QString& family : QFontDatabase::families()) {
+        key.addData(QByteArrayView("\n"));
+        key.addData(family.toUtf8());
+    }
+    const QByteArray hash = key.result().toHex();
+    QFile file(cacheFile);
+    if (file.open(QIODevice::ReadOnly) && file.size() < 4096) {
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QFont font;
+        if (lines.size() >= 2 && lines[0] == hash && font.fromString(QString::fromUtf8(lines[1])) &&
+            QFontDatabase::hasFamily(font.family()))
+            return font;
+    }
+    file.close();
+    const QFont font = screenFontFor(base, dpi);
+    // A cache: a place that cannot be written only means measuring next time.
+    QDir().mkpath(QFileInfo(cacheFile).absolutePath());
+    QSaveFile out(cacheFile);
+    if (out.open(QIODevice::WriteOnly)) {
+        out.write(hash + '\n' + font.toString().toUtf8() + '\n');
+        out.commit();
+    }
+    return font;
+}
+
+void startFontSetup()
+{
+    PendingFont& pending = pendingFont();
+    if (pending.answer.valid()) return;
+    // Most of the choice's time is the system's font configuration, which
+    // needs no application: it is loaded while the application is made.
+    pending.answer =
+        std::async(std::launch::async, [request = pending.request.get_future()]() mutable {
+            FcInit();
+            try {
+                return chooseFor(request.get());
+            } catch (const std::future_error&) {
+                return QString(); // the run ended before its desktop set-up
+            }
+        });
+}
+
 void beginDesktopSetup()
 {
     QCoreApplication::setApplicationName(QLatin1String(kProgramName));
     loadQtTranslations();
     if (!dynamic_cast<const ScreenStyle*>(QApplication::style()))
         QApplication::setStyle(new ScreenStyle(QApplication::style()->name()));
-    std::future<QFont>& pending = pendingScreenFont();
-    if (pending.valid()) return;
+    PendingFont& pending = pendingFont();
+    if (pending.requestGiven) return;
     // Choosing the face measures letters of several faces, which loads the
     // font configuration and the faces themselves: it runs beside the
     // settings and the connection, in a thread of its own, and is put in place
-    // before the first screen or box. The thread gets the letter and the
-    // screen's resolution as values and shares no font object.
-    const QString letter = QApplication::font().toString();
-    const double dpi = logicalDpi();
-    pending = std::async(std::launch::async, [letter, dpi] {
-        QFont base;
-        base.fromString(letter);
-        return screenFontFor(base, dpi);
-    });
+    // before the first screen or box.
+    startFontSetup();
+    pending.requestGiven = true;
+    pending.request.set_value(
+        FontRequest{QApplication::font().toString(), logicalDpi(), fontCacheFile()});
 }
 
 void finishDesktopSetup()
 {
-    std::future<QFont>& pending = pendingScreenFont();
-    if (!pending.valid()) return;
-    QApplication::setFont(pending.get());
+    PendingFont& pending = pendingFont();
+    if (!pending.requestGiven || !pending.answer.valid()) return;
+    QFont font;
+    if (font.fromString(pending.answer.get())) QApplication::setFont(font);
 }
 
 void setupDesktop()

@@ -30,6 +30,11 @@ inline constexpr char kProgramName[] = "QPX_Cadastro";
 // from any thread.
 QFont screenFontFor(const QFont& base, double dpi);
 
+// screenFontFor, remembered in `cacheFile` (none when empty) for the same
+// letter, resolution and installed faces, so that later runs need not
+// measure faces again.
+QFont screenFontCached(const QFont& base, double dpi, const QString& cacheFile);
+
 // Names the application, loads the translations, and sets the screen font and
 // the style that leaves texts the room the suite's controls leave them.
 void setupDesktop();
@@ -38,7 +43,10 @@ void setupDesktop();
 // style and starts choosing the screen font in another thread; the finish
 // (also made by the launcher before the first screen and by the message
 // service before the first box; nothing when nothing is pending) puts the
-// font in place.
+// font in place. startFontSetup, first thing in main() before the
+// application is made, starts that thread sooner: the system's font
+// configuration loads while the application is made.
+void startFontSetup();
 void beginDesktopSetup();
 void finishDesktopSetup();
 

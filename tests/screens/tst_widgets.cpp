@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontDatabase>
 #include <QHash>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -808,6 +810,62 @@ class TstWidgets : public QObject
         QCOMPARE(sairClicks.count(), 1);
     }
 
+    void screenFontCache()
+    {
+        // The font choice is remembered for the same letter, resolution and
+        // faces; anything else in the cache is measured again and rewritten.
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/sub/screen-font");
+        const QFont base = QApplication::font();
+        const QString chosen = screenFontFor(base, 96).toString();
+        QCOMPARE(screenFontCached(base, 96, file).toString(), chosen);
+        QFile cache(file);
+        QVERIFY(cache.open(QIODevice::ReadOnly));
+        const QByteArray key = cache.readLine().trimmed();
+        cache.close();
+        QVERIFY(!key.isEmpty());
+
+        auto write = [&](const QByteArray& text) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(text);
+        };
+        // A remembered choice is taken as it is.
+        QFont other = base;
+        other.setFamily(QStringLiteral("DejaVu Sans Mono"));
+        other.setPointSizeF(7.5);
+        QVERIFY(QFontDatabase::hasFamily(other.family()));
+        write(key + '\n' + other.toString().toUtf8() + '\n');
+        QCOMPARE(screenFontCached(base, 96, file).toString(), other.toString());
+        // Another resolution, a face no longer installed, or garbage: measured again.
+        QCOMPARE(screenFontCached(base, 120, file).toString(), screenFontFor(base, 120).toString());
+        QFont gone = other;
+        gone.setFamily(QStringLiteral("No Such Face"));
+        write(key + '\n' + gone.toString().toUtf8() + '\n');
+        QCOMPARE(screenFontCached(base, 96, file).toString(), chosen);
+        write(QByteArray(5000, 'x'));
+        QCOMPARE(screenFontCached(base, 96, file).toString(), chosen);
+        // A place that cannot be written still gives the choice.
+        QFile blocker(dir.path() + QStringLiteral("/file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QCOMPARE(screenFontCached(base, 96, blocker.fileName() + QStringLiteral("/screen-font"))
+                     .toString(),
+                 chosen);
+    }
+
+    void fontSetupStartedButNeverGiven()
+    {
+        // A run that ends before its desktop set-up (its application never
+        // made) must not wait for ever for the font thread it started.
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--font-thread-only")});
+        QVERIFY(child.waitForFinished(20000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+    }
+
     void desktop()
     {
         // Run last: it changes the application's texts and letter for good.
@@ -854,5 +912,17 @@ class TstWidgets : public QObject
     }
 };
 
-QTEST_MAIN(TstWidgets)
+int main(int argc, char** argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--font-thread-only") == 0) {
+        startFontSetup();
+        return 0;
+    }
+    // As QTEST_MAIN does.
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TstWidgets test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_widgets.moc"
