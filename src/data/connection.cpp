@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace qpx {
@@ -99,7 +98,9 @@ std::optional<ClientOptions> readClientOptionFile(const QString& path, QString* 
     const QString text = QString::fromUtf8(f.readAll());
     ClientOptions out;
     bool inClient = false;
-    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    QString normalized = text;
+    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    const QStringList lines = normalized.split(u'\n');
     for (const QString& fullLine : lines) {
         const QStringView line = QStringView(fullLine).trimmed();
         if (line.isEmpty() || line.front() == QLatin1Char('#') ||

@@ -296,12 +296,11 @@ bool Database::setUpSession(QString* error)
     }
     case Engine::MariaDB: {
         const int lockWait = std::max(1, m_params.lockWaitS);
-        if (!exec(QStringLiteral("SET NAMES utf8mb4")) ||
-            !exec(QStringLiteral(
-                "SET SESSION sql_mode = 'STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION'")) ||
-            !exec(
-                QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1, lock_wait_timeout = %1")
-                    .arg(lockWait)))
+        // One statement, one round trip to the server.
+        if (!exec(QStringLiteral("SET NAMES utf8mb4, SESSION sql_mode = "
+                                 "'STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION', SESSION "
+                                 "innodb_lock_wait_timeout = %1, SESSION lock_wait_timeout = %1")
+                      .arg(lockWait)))
             return false;
         // A join read in the order of one table's index stops at the page's
         // LIMIT only when the server is told that stopping early may pay off

@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -31,11 +31,40 @@ namespace {
 
 enum class Tipo { Inteiro, Texto, Data, Logico, Fixo };
 
+// The checks below are written out rather than as regular expressions: the
+// hand-off file is read while the program starts, where compiling the
+// expressions cost more than reading the whole file.
+bool soDigitos(QStringView t)
+{
+    if (t.isEmpty()) return false;
+    for (const QChar c : t)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+QStringView semSinal(QStringView t)
+{
+    return !t.isEmpty() && (t.front() == u'+' || t.front() == u'-') ? t.mid(1) : t;
+}
+
+// Digits with at most one "." or "," among or around them: "1", "1,5", "2.", ",5".
+bool ehNumero(QStringView t)
+{
+    const QStringView u = semSinal(t);
+    qsizetype p = 0;
+    while (p < u.size() && u[p] != u'.' && u[p] != u',')
+        ++p;
+    if (p == u.size()) return soDigitos(u);
+    const QStringView inteira = u.left(p);
+    const QStringView fracao = u.mid(p + 1);
+    if (inteira.isEmpty()) return soDigitos(fracao);
+    return soDigitos(inteira) && (fracao.isEmpty() || soDigitos(fracao));
+}
+
 bool leInteiro(const QString& v, qint16& out, QString& motivo)
 {
     const QString t = v.trimmed();
-    static const QRegularExpression re(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!re.match(t).hasMatch()) {
+    if (!soDigitos(semSinal(t))) {
         motivo = QStringLiteral("não é um número inteiro");
         return false;
     }
@@ -63,10 +92,8 @@ bool leLogico(const QString& v, bool& out, QString& motivo)
         return true;
     }
     // Any number: zero is False, everything else True.
-    static const QRegularExpression re(QStringLiteral("^[+-]?([0-9]+([.,][0-9]*)?|[.,][0-9]+)$"));
-    if (re.match(t).hasMatch()) {
-        static const QRegularExpression nonZero(QStringLiteral("[1-9]"));
-        out = t.contains(nonZero);
+    if (ehNumero(t)) {
+        out = std::any_of(t.begin(), t.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
         return true;
     }
     motivo = QStringLiteral("não é True, False nem um número");
@@ -76,14 +103,30 @@ bool leLogico(const QString& v, bool& out, QString& motivo)
 // Dates come in the Brazilian regional form: day/month/year.
 bool leData(const QString& v, QDate& out, QString& motivo)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^([0-9]{1,2})[/.-]([0-9]{1,2})[/.-]([0-9]{2}|[0-9]{4})$"));
-    const auto m = re.match(v.trimmed());
-    if (m.hasMatch()) {
-        int ano = m.captured(3).toInt();
-        if (m.captured(3).size() == 2)
-            ano += ano < 30 ? 2000 : 1900; // the Windows two-digit year window
-        const QDate d(ano, m.captured(2).toInt(), m.captured(1).toInt());
+    // Day and month of one or two digits, the year of two or four, the
+    // parts separated by "/", "." or "-".
+    const QString t = v.trimmed();
+    QStringView resto(t);
+    auto digitos = [&resto](qsizetype menor, qsizetype maior, int& valor) {
+        qsizetype n = 0;
+        while (n < resto.size() && resto[n] >= u'0' && resto[n] <= u'9')
+            ++n;
+        if (n < menor || n > maior) return qsizetype(0);
+        valor = resto.left(n).toInt();
+        resto = resto.mid(n);
+        return n;
+    };
+    auto separador = [&resto] {
+        if (resto.isEmpty() || !QStringView(u"/.-").contains(resto.front())) return false;
+        resto = resto.mid(1);
+        return true;
+    };
+    int dia = 0, mes = 0, ano = 0;
+    qsizetype digitosAno = 0;
+    if (digitos(1, 2, dia) && separador() && digitos(1, 2, mes) && separador() &&
+        (digitosAno = digitos(2, 4, ano)) != 0 && digitosAno != 3 && resto.isEmpty()) {
+        if (digitosAno == 2) ano += ano < 30 ? 2000 : 1900; // the Windows two-digit year window
+        const QDate d(ano, mes, dia);
         if (d.isValid()) {
             out = d;
             return true;

@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QMutex>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QThreadPool>
@@ -48,8 +47,19 @@ bool isNumberType(const QVariant& value)
 // hands them over ("12.3400").
 bool readsAsNumber(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral(R"(^[+-]?\d[\d.]*(,\d*)?$|^[+-]?,\d+$)"));
-    return number.match(text.trimmed()).hasMatch();
+    // Written out: a regular expression's compiling showed in the first paint.
+    const QString t = text.trimmed();
+    QStringView u(t);
+    if (!u.isEmpty() && (u.front() == u'+' || u.front() == u'-')) u = u.mid(1);
+    auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    auto digits = [&](QStringView d) { return std::all_of(d.begin(), d.end(), digit); };
+    if (u.isEmpty()) return false;
+    if (u.front() == u',') return u.size() > 1 && digits(u.mid(1));
+    if (!digit(u.front())) return false;
+    qsizetype i = 1;
+    while (i < u.size() && (digit(u[i]) || u[i] == u'.'))
+        ++i;
+    return i == u.size() || (u[i] == u',' && digits(u.mid(i + 1)));
 }
 
 QString plainText(const QVariant& value)
