@@ -46,6 +46,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
@@ -53,6 +54,8 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -446,6 +449,31 @@ std::optional<Estacao> estacaoMariaDb(const QString& pasta, QString* banco)
     return e;
 }
 
+// Building the stations leaves the server writing the million rows out and
+// the system writing the SQLite file out for minutes afterwards, which shows
+// in the first runs' times (and in the SQLite update's, whose sync waits for
+// the disk). Both are written out before anything is measured.
+void esperaDiscoQuieto()
+{
+    ::sync();
+    QSqlDatabase boot = QSqlDatabase::database(QStringLiteral("bench-boot"));
+    if (!boot.isOpen()) return;
+    QSqlQuery q(boot);
+    if (!q.exec(QStringLiteral("SELECT @@GLOBAL.innodb_max_dirty_pages_pct")) || !q.next()) return;
+    const QString antes = q.value(0).toString();
+    if (!q.exec(QStringLiteral("SET GLOBAL innodb_max_dirty_pages_pct = 0"))) return;
+    QElapsedTimer relogio;
+    relogio.start();
+    while (relogio.elapsed() < 120000) {
+        if (!q.exec(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Innodb_buffer_pool_pages_dirty'")) ||
+            !q.next() || q.value(1).toLongLong() == 0)
+            break;
+        QThread::msleep(200);
+    }
+    q.exec(QStringLiteral("SET GLOBAL innodb_max_dirty_pages_pct = %1").arg(antes));
+    ::sync();
+}
+
 void apagaBanco(const QString& banco)
 {
     QSqlDatabase boot = QSqlDatabase::database(QStringLiteral("bench-boot"));
@@ -476,6 +504,7 @@ int driver(int argc, char** argv)
         estacoes << *m;
     else
         saida() << "MariaDB: QPX_TEST_MARIADB_CNF is not set, measuring SQLite only." << Qt::endl;
+    esperaDiscoQuieto();
 
     bool metas = true;
     for (const Layout& l : kLayouts) {

@@ -1,19 +1,23 @@
 #include "platform/hostname.h"
 
-#include <QHostInfo>
-
 #include <cerrno>
+
+#include <unistd.h>
 
 namespace qpx {
 
 NomeHost consultaNomeHost()
 {
-    errno = 0;
     NomeHost r;
-    r.nome = QHostInfo::localHostName();
-    r.erro = errno;
-    const qsizetype nul = r.nome.indexOf(QChar(0));
-    if (nul >= 0) r.nome.truncate(nul);
+    // Room for the 255 characters kept and the terminating NUL, which a name
+    // that fills the buffer may lack.
+    char nome[257] = {};
+    errno = 0;
+    if (gethostname(nome, sizeof nome - 1) != 0) {
+        r.erro = errno;
+        return r;
+    }
+    r.nome = QString::fromLocal8Bit(nome);
     r.nome.truncate(255);
     return r;
 }

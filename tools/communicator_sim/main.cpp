@@ -9,7 +9,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QHostInfo>
+#include <QSysInfo>
 #include <QTextStream>
 #include <QTimer>
 
@@ -29,7 +29,7 @@ QString computadorPadrao()
     const QString c =
         qpx::LeIni(QStringLiteral("LOCALIZACAO"), QStringLiteral("Computador com automacao"),
                    QStringLiteral("C:\\Tolvera\\AutoTolvera\\AutoTolvera.INI"));
-    return c.isEmpty() ? QHostInfo::localHostName() : c;
+    return c.isEmpty() ? QSysInfo::machineHostName() : c;
 }
 } // namespace
 
