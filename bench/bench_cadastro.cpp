@@ -16,8 +16,9 @@
 // the register is shown with its grid filled and its last record on screen.
 // "--janela" is the same process start with a bare window. Printed: the median
 // start-to-ready time and peak memory (VmHWM) of each, the raw first page's
-// time, the time of another connection's UPDATE of one bank while the register
-// is open, and whether the targets hold:
+// time, the same register over a station whose tables are empty (what the
+// screen costs whatever the data), the time of another connection's UPDATE of one bank while the
+// register is open, and whether the targets hold:
 //   register time   <= bare window time + 1.5 x raw first page time
 //   register memory <= bare window memory + 20 MB
 //   update          <  50 ms on SQLite (no wait for a lock)
@@ -205,8 +206,10 @@ int modoTela(int argc, char** argv)
     // As the program starts: the font set-up begins before the application.
     qpx::ui::startFontSetup();
     const Layout& layout = layoutDe(argc > 2 ? QByteArray(argv[2]) : QByteArray());
-    // The argument carries the table's size for the update's code.
+    // The argument carries the table's size for the update's code; "vazia"
+    // after it says the table is empty (nothing to show but the screen).
     if (argc > 3) *layout.registros = QByteArray(argv[3]).toInt();
+    const bool vazia = argc > 4 && QByteArray(argv[4]) == "vazia";
     qpx::launch::acrescentaTela({"medida_cliente", QStringLiteral("Cadastro de Clientes"),
                                  QStringLiteral("Cliente"), &criaCadastroClientes});
     QApplication app(argc, argv);
@@ -230,8 +233,9 @@ int modoTela(int argc, char** argv)
                 auto* codigo = tela->findChild<QLineEdit*>(QStringLiteral("txt_codigo"));
                 auto* novo = tela->findChild<QWidget*>(QStringLiteral("cmd_novo"));
                 // Activated: the last bank shown and the focus on New.
-                const bool pronta = grade && grade->gridModel()->hasRecords() && codigo &&
-                                    !codigo->text().isEmpty() && novo && novo->hasFocus();
+                const bool dados = vazia || (grade && grade->gridModel()->hasRecords() && codigo &&
+                                             !codigo->text().isEmpty());
+                const bool pronta = grade && dados && novo && novo->hasFocus();
                 return pronta ? tela : nullptr;
             },
             &layout);
@@ -337,6 +341,7 @@ struct Estacao
 {
     QString motor;
     QString raiz;
+    QString raizVazia;  // the same station over a database with empty tables
     QString clienteSql; // the engine's command-line client
     // Its arguments for a statement, which goes last.
     QStringList argsCliente;
@@ -365,7 +370,13 @@ void preenche(qpx::Database& db, const QString& insercao)
 
 Estacao estacaoSqlite(const QString& pasta)
 {
-    Estacao e{QStringLiteral("sqlite"), pasta + QStringLiteral("/sqlite"), {}, {}, {}, {}};
+    Estacao e{QStringLiteral("sqlite"),
+              pasta + QStringLiteral("/sqlite"),
+              pasta + QStringLiteral("/sqlite-vazio"),
+              {},
+              {},
+              {},
+              {}};
     escreveIni(e.raiz, {"Gerenciador de Banco de Dados=ACCESS"});
     const QString arquivo = e.raiz + QStringLiteral("/c/PRJ5/QPX/DATA/qpx_data.mdb");
     QFile(arquivo).open(QIODevice::WriteOnly);
@@ -386,6 +397,14 @@ Estacao estacaoSqlite(const QString& pasta)
                                 "SELECT x, printf('Cliente %07d', (x * 7919) % 1000003), 1 FROM n")
                      .arg(kClientes));
     db.close();
+    // The empty station: the same schema, no rows.
+    escreveIni(e.raizVazia, {"Gerenciador de Banco de Dados=ACCESS"});
+    const QString vazio = e.raizVazia + QStringLiteral("/c/PRJ5/QPX/DATA/qpx_data.mdb");
+    QFile(vazio).open(QIODevice::WriteOnly);
+    params.sqliteFile = vazio;
+    qpx::Database dbVazio(params);
+    if (!dbVazio.open(&erro) || !qpx::createSchema(dbVazio, &erro)) falha(erro);
+    dbVazio.close();
     e.clienteSql = QStringLiteral("sqlite3");
     e.argsCliente = {arquivo};
     e.abre = u'[';
@@ -419,8 +438,15 @@ std::optional<Estacao> estacaoMariaDb(const QString& pasta, QString* banco)
             boot.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + params.socket);
         if (!boot.open()) falha(boot.lastError().text());
         QSqlQuery q(boot);
-        if (!q.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(*banco)))
-            falha(q.lastError().text());
+        for (const QString& nome : {*banco, *banco + QStringLiteral("_vazio")})
+            if (!q.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(nome)))
+                falha(q.lastError().text());
+    }
+    {
+        qpx::ConnectionParams vazio = params;
+        vazio.database = *banco + QStringLiteral("_vazio");
+        qpx::Database db(vazio);
+        if (!db.open(&erro) || !qpx::createSchema(db, &erro)) falha(erro);
     }
     qpx::Database db(params);
     if (!db.open(&erro) || !qpx::createSchema(db, &erro)) falha(erro);
@@ -438,10 +464,18 @@ std::optional<Estacao> estacaoMariaDb(const QString& pasta, QString* banco)
                      .arg(kClientes));
     db.close();
 
-    Estacao e{QStringLiteral("mariadb"), pasta + QStringLiteral("/mariadb"), {}, {}, {}, {}};
-    escreveIni(e.raiz,
-               {"Gerenciador de Banco de Dados=MYSQL", QStringLiteral("Banco de Dados=") + *banco,
-                QStringLiteral("Arquivo de Opcoes=") + cnf});
+    Estacao e{QStringLiteral("mariadb"),
+              pasta + QStringLiteral("/mariadb"),
+              pasta + QStringLiteral("/mariadb-vazio"),
+              {},
+              {},
+              {},
+              {}};
+    for (const auto& [raiz, nome] :
+         {std::pair{e.raiz, *banco}, std::pair{e.raizVazia, *banco + QStringLiteral("_vazio")}})
+        escreveIni(raiz,
+                   {"Gerenciador de Banco de Dados=MYSQL", QStringLiteral("Banco de Dados=") + nome,
+                    QStringLiteral("Arquivo de Opcoes=") + cnf});
     e.clienteSql = QStringLiteral("mariadb");
     e.argsCliente = {QStringLiteral("--defaults-extra-file=") + cnf, QStringLiteral("-D"), *banco,
                      QStringLiteral("-e")};
@@ -480,6 +514,7 @@ void apagaBanco(const QString& banco)
     if (!boot.isOpen()) return;
     QSqlQuery q(boot);
     q.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(banco));
+    q.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1_vazio`").arg(banco));
 }
 
 int driver(int argc, char** argv)
@@ -523,7 +558,7 @@ int driver(int argc, char** argv)
                        .arg("update ms", 10);
         const QStringList argsTela{QLatin1String(l.chave), QString::number(*l.registros)};
         for (const Estacao& e : estacoes) {
-            QList<double> nua, consulta, tela, atualizacao;
+            QList<double> nua, consulta, tela, vazia, atualizacao;
             QList<long> memNua, memTela;
             const QStringList argsConsulta =
                 e.argsCliente + QStringList{consultaPrimeiraPagina(l, e.abre, e.fecha)};
@@ -539,6 +574,10 @@ int driver(int argc, char** argv)
                     falha(QStringLiteral("the register did not read the hand-off file"));
                 tela << t.ms;
                 memTela << t.kb;
+                escreveChamada(e.raizVazia, l);
+                vazia << rodaFilho(QStringLiteral("--tela"), e.raizVazia,
+                                   argsTela + QStringList{QStringLiteral("vazia")})
+                             .ms;
                 atualizacao << t.atualizacao;
             }
             const double limiteMs = mediana(nua) + 1.5 * mediana(consulta);
@@ -562,6 +601,14 @@ int driver(int argc, char** argv)
                            .arg(mediana(memTela) / 1024.0, 8, 'f', 1)
                            .arg(limiteMb, 9, 'f', 1)
                            .arg(piorAtualizacao, 10, 'f', 2);
+            // Where the time goes: the same screen over empty tables is what
+            // showing the screen costs whatever the data; the rest is the data's.
+            const double parteDados = mediana(tela) - mediana(vazia);
+            saida() << QStringLiteral("         over empty tables %1 ms: the data's part %2 ms "
+                                      "(1.5 x query %3 ms)\n")
+                           .arg(mediana(vazia), 0, 'f', 1)
+                           .arg(parteDados, 0, 'f', 1)
+                           .arg(1.5 * mediana(consulta), 0, 'f', 1);
             saida() << "         time target " << (tempoOk ? "met" : "NOT met")
                     << ", memory target " << (memOk ? "met" : "NOT met") << ", update target "
                     << (atualizacaoOk ? "met" : "NOT met") << Qt::endl;

@@ -4,9 +4,11 @@
 #include "scriptedmessages.h"
 
 #include "automation/automacaolink.h"
+#include "automation/nomehost.h"
 #include "automation/simuladorcomunicador.h"
 
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTimer>
 
 using namespace qpx;
@@ -191,6 +193,15 @@ class tst_Comunicador : public QObject
         QVERIFY(test::Ambiente::linhasDoLog().last().startsWith(
             QStringLiteral("14:30:15 - Erro ComunicaAutomacaoTolvera: xFaseErro=20 Erro=") +
             QString::number(erro) + " - "));
+    }
+
+    void nomeDoHost()
+    {
+        // The system's name for this computer, without any message.
+        Bancada b;
+        QCOMPARE(ObtemNomeHost(), QSysInfo::machineHostName());
+        QVERIFY(!ObtemNomeHost().isEmpty());
+        QVERIFY(b.msgs.shown.isEmpty());
     }
 
     // A ready request of the same second still waiting for the communicator.
