@@ -635,8 +635,33 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     return {};
 }
 
+namespace {
+
+// The caption row of a grid, whose height the screen gives. Qt's header
+// works out the height its captions would need, measuring each one in bold
+// (for a highlighted section), which loads the bold face of the screen's
+// letter at the first screen only to learn a height that is set anyway.
+class CaptionRow final : public QHeaderView
+{
+  public:
+    explicit CaptionRow(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        // As the table view's own header.
+        setSectionsClickable(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        if (minimumHeight() == maximumHeight()) return QSize(length(), maximumHeight());
+        return QHeaderView::sizeHint();
+    }
+};
+
+} // namespace
+
 GridView::GridView(QWidget* parent) : QTableView(parent)
 {
+    setHorizontalHeader(new CaptionRow(this));
     verticalHeader()->hide();
     // A row as tall as the grids the suite's users know (240 twips), never
     // shorter than a line of the grid's font; the style's default is almost

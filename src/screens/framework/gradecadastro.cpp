@@ -159,10 +159,11 @@ void GradeCadastro::formata()
     for (const ColunaDecl& c : m_decl.colunas)
         colunas << ui::GridColumn(c.titulo, c.largura, alinhamento(c.alinhamento),
                                   formatoDaColuna(c.formato));
+    // The caption row's height first: the columns then need no measuring of it.
+    m_view->setHeaderHeight(500);
+    m_view->setWordWrap(true);
     m_modelo->clear();
     m_modelo->setColumns(colunas);
-    m_view->setWordWrap(true);
-    m_view->setHeaderHeight(500);
 }
 
 lookup::KeysetQuery GradeCadastro::montaConsulta()

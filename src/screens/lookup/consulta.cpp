@@ -210,6 +210,7 @@ void Consulta::montaTela()
     });
     m_grade = new ui::GridView(this);
     m_grade->setObjectName(QStringLiteral("MSFlexGrid"));
+    m_grade->setHeaderHeight(m_decl.alturaCabecalho);
     m_grade->setModel(m_modelo);
     ui::place(m_grade, 60, 1260, 8535, 4035);
     // Hidden columns are a width of one twip: nothing a user can widen by chance.
