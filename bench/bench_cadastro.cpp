@@ -215,7 +215,7 @@ int modoTela(int argc, char** argv)
     QApplication app(argc, argv);
     // As the program starts: its style, translations and screen font.
     qpx::ui::beginDesktopSetup();
-    const auto desktopReady = qScopeGuard([] { qpx::ui::finishDesktopSetup(); });
+    const auto desktopReady = qScopeGuard([] { qpx::ui::endDesktopSetup(); });
     qpx::ui::QtMessageService caixas;
     qpx::setMessageService(&caixas);
     int codigo = 0;

@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     // The screen font chosen in another thread is put in place before the
     // first screen; a run that ends sooner still waits for that thread here,
     // while the application it measures with is there.
-    const auto desktopReady = qScopeGuard([] { qpx::ui::finishDesktopSetup(); });
+    const auto desktopReady = qScopeGuard([] { qpx::ui::endDesktopSetup(); });
     // The busy pointer while the program waits for the database.
     qpx::setBusyHook([](bool busy) {
         if (busy)

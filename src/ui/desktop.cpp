@@ -24,6 +24,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <future>
+#include <memory>
 
 namespace qpx::ui {
 
@@ -154,11 +155,12 @@ struct FontRequest
 // The screen font being chosen in another thread, from the process's start
 // (or the desktop set-up's begin) until it is put in place. The answer is the
 // font as QFont::toString() (empty when the thread was given no request).
-// The request is declared after the answer so that, in a run that ends before
-// the desktop set-up, it is destroyed first and releases the thread that the
-// answer's destruction then waits for.
+// The request is declared last so that, in a run that ends before the
+// desktop set-up, it is destroyed first and releases the thread that the
+// worker's destruction then waits for.
 struct PendingFont
 {
+    std::future<void> worker;
     std::future<QString> answer;
     std::promise<FontRequest> request;
     bool requestGiven = false;
@@ -175,6 +177,17 @@ QString chooseFor(const FontRequest& r)
     QFont base;
     base.fromString(r.letter);
     return screenFontCached(base, r.dpi, r.cacheFile).toString();
+}
+
+// The first image a program reads makes Qt list its image format plugins,
+// reading each one's description (about a millisecond); done in the font's
+// thread, the first screen's pictures are then read at once.
+void listImageFormats()
+{
+    QImageReader reader(
+        QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    reader.read();
 }
 
 QString fontCacheFile()
@@ -273,14 +286,20 @@ void startFontSetup()
     if (pending.answer.valid()) return;
     // Most of the choice's time is the system's font configuration, which
     // needs no application: it is loaded while the application is made.
-    pending.answer =
-        std::async(std::launch::async, [request = pending.request.get_future()]() mutable {
+    auto answer = std::make_shared<std::promise<QString>>();
+    pending.answer = answer->get_future();
+    pending.worker =
+        std::async(std::launch::async, [request = pending.request.get_future(), answer]() mutable {
             FcInit();
+            FontRequest r;
             try {
-                return chooseFor(request.get());
+                r = request.get();
             } catch (const std::future_error&) {
-                return QString(); // the run ended before its desktop set-up
+                answer->set_value(QString()); // the run ended before its desktop set-up
+                return;
             }
+            answer->set_value(chooseFor(r));
+            listImageFormats();
         });
 }
 
@@ -310,10 +329,17 @@ void finishDesktopSetup()
     if (font.fromString(pending.answer.get())) QApplication::setFont(font);
 }
 
+void endDesktopSetup()
+{
+    finishDesktopSetup();
+    PendingFont& pending = pendingFont();
+    if (pending.requestGiven && pending.worker.valid()) pending.worker.get();
+}
+
 void setupDesktop()
 {
     beginDesktopSetup();
-    finishDesktopSetup();
+    endDesktopSetup();
 }
 
 } // namespace qpx::ui

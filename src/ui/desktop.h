@@ -49,6 +49,9 @@ void setupDesktop();
 void startFontSetup();
 void beginDesktopSetup();
 void finishDesktopSetup();
+// The finish, then a wait for the set-up's thread, which goes on with other
+// preparations after the font: called before the application goes.
+void endDesktopSetup();
 
 // Reads once, cheaply, the pictures the application's style draws a screen's
 // frames with (see setupScreen); done before the first screen is painted.
