@@ -213,6 +213,7 @@ int modoTela(int argc, char** argv)
     qpx::launch::acrescentaTela({"medida_cliente", QStringLiteral("Cadastro de Clientes"),
                                  QStringLiteral("Cliente"), &criaCadastroClientes});
     QApplication app(argc, argv);
+    // As the program starts: its style, translations and screen font.
     qpx::ui::beginDesktopSetup();
     const auto desktopReady = qScopeGuard([] { qpx::ui::endDesktopSetup(); });
     qpx::ui::QtMessageService caixas;
