@@ -17,8 +17,8 @@
 // "--janela" is the same process start with a bare window. Printed: the median
 // start-to-ready time and peak memory (VmHWM) of each, the raw first page's
 // time, the same register over a station whose tables are empty (what the
-// screen costs whatever the data), the time of another connection's UPDATE of one bank while the
-// register is open, and whether the targets hold:
+// screen costs whatever the data), the time of another connection's UPDATE of
+// one bank while the register is open, and whether the targets hold:
 //   register time   <= bare window time + 1.5 x raw first page time
 //   register memory <= bare window memory + 20 MB
 //   update          <  50 ms on SQLite (no wait for a lock)

@@ -2,6 +2,7 @@
 
 #include "platform/ansi.h"
 #include "platform/winpath.h"
+#include "services/textpieces.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -36,21 +37,13 @@ enum class Tipo { Inteiro, Texto, Data, Logico, Fixo };
 // expressions cost more than reading the whole file.
 bool soDigitos(QStringView t)
 {
-    if (t.isEmpty()) return false;
-    for (const QChar c : t)
-        if (c < u'0' || c > u'9') return false;
-    return true;
-}
-
-QStringView semSinal(QStringView t)
-{
-    return !t.isEmpty() && (t.front() == u'+' || t.front() == u'-') ? t.mid(1) : t;
+    return !t.isEmpty() && text::allAsciiDigits(t);
 }
 
 // Digits with at most one "." or "," among or around them: "1", "1,5", "2.", ",5".
 bool ehNumero(QStringView t)
 {
-    const QStringView u = semSinal(t);
+    const QStringView u = text::withoutSign(t);
     qsizetype p = 0;
     while (p < u.size() && u[p] != u'.' && u[p] != u',')
         ++p;
@@ -58,13 +51,13 @@ bool ehNumero(QStringView t)
     const QStringView inteira = u.left(p);
     const QStringView fracao = u.mid(p + 1);
     if (inteira.isEmpty()) return soDigitos(fracao);
-    return soDigitos(inteira) && (fracao.isEmpty() || soDigitos(fracao));
+    return soDigitos(inteira) && text::allAsciiDigits(fracao);
 }
 
 bool leInteiro(const QString& v, qint16& out, QString& motivo)
 {
     const QString t = v.trimmed();
-    if (!soDigitos(semSinal(t))) {
+    if (!soDigitos(text::withoutSign(t))) {
         motivo = QStringLiteral("não é um número inteiro");
         return false;
     }
@@ -93,7 +86,8 @@ bool leLogico(const QString& v, bool& out, QString& motivo)
     }
     // Any number: zero is False, everything else True.
     if (ehNumero(t)) {
-        out = std::any_of(t.begin(), t.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+        out = std::any_of(t.begin(), t.end(),
+                          [](QChar c) { return text::isAsciiDigit(c) && c != u'0'; });
         return true;
     }
     motivo = QStringLiteral("não é True, False nem um número");
@@ -109,7 +103,7 @@ bool leData(const QString& v, QDate& out, QString& motivo)
     QStringView resto(t);
     auto digitos = [&resto](qsizetype menor, qsizetype maior, int& valor) {
         qsizetype n = 0;
-        while (n < resto.size() && resto[n] >= u'0' && resto[n] <= u'9')
+        while (n < resto.size() && text::isAsciiDigit(resto[n]))
             ++n;
         if (n < menor || n > maior) return qsizetype(0);
         valor = resto.left(n).toInt();

@@ -37,6 +37,20 @@ inline bool isAsciiDigit(QChar c)
     return c.unicode() >= u'0' && c.unicode() <= u'9';
 }
 
+// Every character a digit 0-9 (an empty text too).
+inline bool allAsciiDigits(QStringView s)
+{
+    for (const QChar c : s)
+        if (!isAsciiDigit(c)) return false;
+    return true;
+}
+
+// The text after one leading "+" or "-".
+inline QStringView withoutSign(QStringView s)
+{
+    return !s.isEmpty() && (s.front() == u'+' || s.front() == u'-') ? s.sliced(1) : s;
+}
+
 // Joins pieces (views, characters, texts) into one text.
 template <typename... Pieces> QString concat(const Pieces&... pieces)
 {

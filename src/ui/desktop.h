@@ -1,9 +1,17 @@
 #pragma once
 // The desktop the suite's screens were drawn for, set up once per run by
-// main() (and by tests that look at texts):
+// tests that look at texts:
 //
 //   QApplication app(argc, argv);
 //   qpx::ui::setupDesktop();
+//
+// and by main() in steps, so that the font is chosen beside its other work:
+//
+//   qpx::ui::startFontSetup();
+//   QApplication app(argc, argv);
+//   qpx::ui::beginDesktopSetup();
+//   ... settings, connection; finishDesktopSetup() before the first window ...
+//   qpx::ui::endDesktopSetup();  // before the application goes
 //
 // The program is named as its boxes are titled, Qt's own texts (a field's
 // context menu, standard buttons) read in Brazilian Portuguese, and the

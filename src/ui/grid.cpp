@@ -2,6 +2,7 @@
 
 #include "services/format.h"
 #include "services/money.h"
+#include "services/textpieces.h"
 #include "ui/units.h"
 
 #include <QApplication>
@@ -45,21 +46,18 @@ bool isNumberType(const QVariant& value)
 
 // Numbers as the screens write them ("1.234,56", "-7", "0,5") or as a database
 // hands them over ("12.3400").
-bool readsAsNumber(const QString& text)
+bool readsAsNumber(const QString& shown)
 {
     // Written out: a regular expression's compiling showed in the first paint.
-    const QString t = text.trimmed();
-    QStringView u(t);
-    if (!u.isEmpty() && (u.front() == u'+' || u.front() == u'-')) u = u.mid(1);
-    auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    auto digits = [&](QStringView d) { return std::all_of(d.begin(), d.end(), digit); };
+    const QString t = shown.trimmed();
+    const QStringView u = text::withoutSign(t);
     if (u.isEmpty()) return false;
-    if (u.front() == u',') return u.size() > 1 && digits(u.mid(1));
-    if (!digit(u.front())) return false;
+    if (u.front() == u',') return u.size() > 1 && text::allAsciiDigits(u.mid(1));
+    if (!text::isAsciiDigit(u.front())) return false;
     qsizetype i = 1;
-    while (i < u.size() && (digit(u[i]) || u[i] == u'.'))
+    while (i < u.size() && (text::isAsciiDigit(u[i]) || u[i] == u'.'))
         ++i;
-    return i == u.size() || (u[i] == u',' && digits(u.mid(i + 1)));
+    return i == u.size() || (u[i] == u',' && text::allAsciiDigits(u.mid(i + 1)));
 }
 
 QString plainText(const QVariant& value)
