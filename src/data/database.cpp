@@ -9,6 +9,12 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QThread>
+
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <vector>
 
 namespace qpx {
 
@@ -111,17 +117,22 @@ BusyHook& busyHook()
     return hook;
 }
 
+// Set on a thread that opens a connection aside (Database::beginOpen): it
+// neither waits for itself nor touches the busy pointer, which belongs to the
+// user-interface thread.
+thread_local bool t_openingAside = false;
+
 // Marks a statement under way for the busy pointer.
 class Busy
 {
   public:
     Busy()
     {
-        if (busyHook()) busyHook()(true);
+        if (busyHook() && !t_openingAside) busyHook()(true);
     }
     ~Busy()
     {
-        if (busyHook()) busyHook()(false);
+        if (busyHook() && !t_openingAside) busyHook()(false);
     }
     Busy(const Busy&) = delete;
     Busy& operator=(const Busy&) = delete;
@@ -156,6 +167,101 @@ Database::Database(ConnectionParams params)
 Database::~Database()
 {
     close();
+}
+
+struct Database::Opening
+{
+    std::mutex lock;
+    std::condition_variable given;
+    std::vector<std::function<void(bool)>> tasks;
+    // Reads ahead are taken until the connection is first used here.
+    bool takingTasks = true;
+    // Whether the connection opened, and why not, told as soon as it is known.
+    std::promise<std::pair<bool, QString>> opened;
+    std::future<std::pair<bool, QString>> outcome;
+    std::future<void> done;
+};
+
+void Database::beginOpen()
+{
+    close();
+    m_openAside.reset();
+    m_opening = std::make_unique<Opening>();
+    Opening* o = m_opening.get();
+    o->outcome = o->opened.get_future();
+    o->done = std::async(std::launch::async, [this, o, owner = QThread::currentThread()] {
+        t_openingAside = true;
+        QString error;
+        const bool opened = open(&error);
+        o->opened.set_value({opened, error});
+        // The reads ahead, as they are given, until the connection is wanted.
+        for (;;) {
+            std::vector<std::function<void(bool)>> tasks;
+            {
+                std::unique_lock<std::mutex> guard(o->lock);
+                o->given.wait(guard, [o] { return !o->tasks.empty() || !o->takingTasks; });
+                if (o->tasks.empty()) break;
+                tasks.swap(o->tasks);
+            }
+            for (const auto& task : tasks) {
+                try {
+                    task(opened);
+                } catch (...) {
+                    // A read ahead that fails is done again, and reported, where it is needed.
+                }
+            }
+        }
+        // Qt hands a connection out only on the thread its driver lives in.
+        if (opened)
+            if (QSqlDriver* driver = handle().driver()) driver->moveToThread(owner);
+        t_openingAside = false;
+    });
+}
+
+bool Database::finishOpen(QString* error)
+{
+    if (t_openingAside) return false;
+    // Only the outcome is waited for: the reads ahead may still run, and the
+    // first use of the connection waits for them.
+    if (m_opening) takeOpenOutcome();
+    if (!m_openAside) return isOpen();
+    if (!m_openAside->first && error) *error = m_openAside->second;
+    return m_openAside->first;
+}
+
+void Database::takeOpenOutcome() const
+{
+    if (m_opening->outcome.valid()) m_openAside = m_opening->outcome.get();
+}
+
+bool Database::whileOpening(std::function<void(bool opened)> task)
+{
+    if (!m_opening || t_openingAside) return false;
+    const std::lock_guard<std::mutex> guard(m_opening->lock);
+    if (!m_opening->takingTasks) return false;
+    m_opening->tasks.push_back(std::move(task));
+    m_opening->given.notify_one();
+    return true;
+}
+
+void Database::waitForOpening() const
+{
+    if (t_openingAside) return;
+    takeOpenOutcome();
+    {
+        const std::lock_guard<std::mutex> guard(m_opening->lock);
+        m_opening->takingTasks = false;
+    }
+    m_opening->given.notify_one();
+    // Let go only once the opening thread is done: it looks at it until then.
+    m_opening->done.get();
+    m_opening.reset();
+    // Should Qt refuse here a connection opened on another thread, it is
+    // opened again on this one.
+    if (m_openAside && m_openAside->first && !handle().isValid()) {
+        QString why;
+        if (!const_cast<Database*>(this)->open(&why)) m_openAside = {false, why};
+    }
 }
 
 bool Database::open(QString* error)
@@ -337,6 +443,7 @@ bool Database::reopen()
 
 void Database::close()
 {
+    settle();
     if (m_connectionName.isEmpty()) return;
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -351,18 +458,21 @@ void Database::close()
 
 bool Database::isOpen() const
 {
+    settle();
     // A lost connection still counts: the next statement opens it again.
     return !m_connectionName.isEmpty() && (m_lost || handle().isOpen());
 }
 
 QSqlDatabase Database::handle() const
 {
+    settle();
     return m_connectionName.isEmpty() ? QSqlDatabase()
                                       : QSqlDatabase::database(m_connectionName, false);
 }
 
 QSqlDatabase Database::connection() const
 {
+    settle();
     // The grid models' queries get the same care as a write: a connection
     // found lost, or closed by the server during a pause, is opened again
     // first. A failure shows in their own query.
@@ -380,6 +490,7 @@ QSqlDatabase Database::connection() const
 
 QString Database::StringConexao() const
 {
+    settle();
     switch (m_params.engine) {
     case Engine::SQLite:
         return QStringLiteral("Driver=QSQLITE;Database=%1%2")
@@ -432,11 +543,13 @@ Database::Failure Database::noteFailure(int number, qint64 elapsedMs)
 
 bool Database::lastFailureTransient() const
 {
+    settle();
     return m_lost || lockedElsewhere(m_params.engine, m_lastErrorNumber);
 }
 
 bool Database::readyFor(bool write, bool probe)
 {
+    settle();
     if (m_connectionName.isEmpty()) {
         m_lastError = QStringLiteral("O banco de dados não está aberto.");
         m_lastErrorNumber = -1;
@@ -557,6 +670,7 @@ int Database::Executa(const QString& sql, const QVariantList& params)
 
 bool Database::beginTransaction()
 {
+    settle();
     if (m_transactionDepth > 0) {
         ++m_transactionDepth;
         return true;
@@ -585,6 +699,7 @@ bool Database::beginTransaction()
 
 bool Database::commit()
 {
+    settle();
     if (m_transactionDepth == 0) return false;
     if (m_transactionDepth > 1) {
         --m_transactionDepth;
@@ -618,6 +733,7 @@ bool Database::commit()
 
 bool Database::rollback()
 {
+    settle();
     if (m_transactionDepth == 0) return false;
     if (m_transactionDepth > 1) {
         --m_transactionDepth;

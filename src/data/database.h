@@ -29,6 +29,7 @@
 #include <QString>
 #include <QVariantList>
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace qpx {
@@ -76,9 +77,26 @@ class Database
     // socket or host and port, counting matched rather than changed rows so an
     // update that changes nothing still reports its row.
     bool open(QString* error);
+    // open() on a thread of its own, returning at once, so that a screen can be
+    // made meanwhile. Anything that needs the connection first waits for the
+    // opening; the connection is then this thread's, as if opened here.
+    void beginOpen();
+    // Waits until beginOpen's opening is known to have worked or not, and
+    // tells what open() would have (its reason in *error).
+    bool finishOpen(QString* error);
+    // Gives `task` to the opening thread, which runs it once the connection is
+    // open and before handing it over: a read that the screen being made will
+    // need. The task may use this object only, and is told whether the
+    // connection opened (when not, it must not use it). Returns false, running
+    // nothing, when no opening is under way any more.
+    bool whileOpening(std::function<void(bool opened)> task);
     void close();
     bool isOpen() const;
-    bool isReadOnly() const { return m_readOnly; }
+    bool isReadOnly() const
+    {
+        settle();
+        return m_readOnly;
+    }
 
     Engine engine() const { return m_params.engine; }
     const Dialect& dialect() const { return *m_dialect; }
@@ -96,8 +114,16 @@ class Database
     // An INSERT, UPDATE or DELETE: the rows affected, 0 on failure (see lastError).
     int Executa(const QString& sql, const QVariantList& params = {});
 
-    QString lastError() const { return m_lastError; }
-    int lastErrorNumber() const { return m_lastErrorNumber; }
+    QString lastError() const
+    {
+        settle();
+        return m_lastError;
+    }
+    int lastErrorNumber() const
+    {
+        settle();
+        return m_lastErrorNumber;
+    }
 
     // For the lazily fetched grid models, which run their queries themselves.
     // The handle keeps its name for the whole run; a connection known to be
@@ -112,7 +138,11 @@ class Database
 
     // True when the last failure was the connection going away (or not
     // answering in time): the next statement opens it again first.
-    bool connectionLost() const { return m_lost; }
+    bool connectionLost() const
+    {
+        settle();
+        return m_lost;
+    }
     // True when the last failure may pass by itself: the connection went away
     // or did not answer in time, or a record (MariaDB) or the file (SQLite)
     // stayed locked by another station. The same action can then be tried
@@ -123,9 +153,21 @@ class Database
     bool beginTransaction();
     bool commit();
     bool rollback();
-    bool inTransaction() const { return m_transactionDepth > 0; }
+    bool inTransaction() const
+    {
+        settle();
+        return m_transactionDepth > 0;
+    }
 
   private:
+    struct Opening;
+    // Waits for an opening under way (beginOpen), unless called by it.
+    void settle() const
+    {
+        if (m_opening) waitForOpening();
+    }
+    void waitForOpening() const;
+    void takeOpenOutcome() const;
     void setError(const QSqlError& error);
     void setError(const DbError& error);
     // Opens the configured handle and sets the session up; on failure *error
@@ -155,6 +197,9 @@ class Database
     bool m_readOnly = false;
     mutable bool m_lost = false;
     mutable qint64 m_lastUseMs = 0;
+    mutable std::unique_ptr<Opening> m_opening;
+    // How beginOpen's opening went (opened, or why not), once waited for.
+    mutable std::optional<std::pair<bool, QString>> m_openAside;
 };
 
 // Commits when told, rolls back when it goes out of scope without commit().

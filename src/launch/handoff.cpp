@@ -282,7 +282,14 @@ void devolve(const QString& tomado, const QString& original)
 
 } // namespace
 
-ResultadoChamada LeQpxCadastroIni(QString* descricaoErro)
+std::optional<QByteArray> espiaQpxCadastroIni()
+{
+    QFile arquivo(winpath::map(caminhoArquivoChamada(globals().ConfiguracaoLocal.DiretorioBD)));
+    if (!arquivo.open(QIODevice::ReadOnly)) return std::nullopt;
+    return arquivo.readAll();
+}
+
+ResultadoChamada LeQpxCadastroIni(QString* descricaoErro, QByteArray* conteudoLido)
 {
     const QString caminho = caminhoArquivoChamada(globals().ConfiguracaoLocal.DiretorioBD);
     const QString doMenu = winpath::map(caminho);
@@ -312,6 +319,7 @@ ResultadoChamada LeQpxCadastroIni(QString* descricaoErro)
     }
     const QByteArray conteudo = arquivo.readAll();
     arquivo.close();
+    if (conteudoLido) *conteudoLido = conteudo;
 
     DadosChamadaT dados;
     ErroChamada erro;

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace qpx::launch {
 
@@ -31,6 +32,11 @@ enum class ResultadoChamada { SemArquivo, Lido, ErroConversao, ErroArquivo };
 
 // Reads the hand-off file into globals().DadosChamada and deletes it. On a
 // conversion error the file stays in place for the user to see and fix.
-ResultadoChamada LeQpxCadastroIni(QString* descricaoErro);
+// `conteudo`, when given, gets the bytes read.
+ResultadoChamada LeQpxCadastroIni(QString* descricaoErro, QByteArray* conteudo = nullptr);
+
+// The hand-off file's bytes as they stand, read without taking the file;
+// nullopt when it cannot be read.
+std::optional<QByteArray> espiaQpxCadastroIni();
 
 } // namespace qpx::launch

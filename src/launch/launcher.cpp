@@ -19,6 +19,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace qpx::launch {
 namespace {
@@ -50,6 +52,7 @@ Launcher::Launcher(QWidget* parent) : QWidget(parent)
 Launcher::~Launcher()
 {
     if (m_tela) delete m_tela;
+    delete m_telaPreparada;
     if (temAcessoDados() && &acessoDados() == m_dados.get()) defineAcessoDados(nullptr);
     if (!m_nomeConexaoSessao.isEmpty()) QSqlDatabase::removeDatabase(m_nomeConexaoSessao);
 }
@@ -71,6 +74,14 @@ bool Launcher::carrega()
         return false;
     }
 
+    // The connection opens on a thread of its own while the register that the
+    // hand-off file names is made, not yet shown: the two take about as long.
+    const bool conecta = params.engine != Engine::None;
+    if (conecta) {
+        m_dados->beginOpen();
+        preparaTela();
+    }
+
     QString stringSessao;
     if (g.BancoAccess) {
         g.StringConexaoControles = stringConexaoAccessControles();
@@ -87,6 +98,7 @@ bool Launcher::carrega()
             // Opening an SQLite file that is not there would create an empty
             // database in its place; the suite's data must never be replaced so.
             if (!QFileInfo(params.sqliteFile).isFile()) {
+                descartaTelaPreparada();
                 falhaFatal(QStringLiteral("O banco de dados não foi encontrado:\n%1\n(%2)")
                                .arg(caminhoBancoAccess(), params.sqliteFile),
                            kTituloErro);
@@ -100,6 +112,7 @@ bool Launcher::carrega()
             sessao.setDatabaseName(stringSessao);
         }
         if (!sessao.open()) {
+            descartaTelaPreparada();
             falhaFatal(QStringLiteral("Não foi possível abrir o banco de dados:\n%1")
                            .arg(sessao.lastError().text()),
                        kTituloErro);
@@ -107,14 +120,42 @@ bool Launcher::carrega()
         }
     }
 
-    if (params.engine != Engine::None) {
+    if (conecta) {
         QString motivo;
-        if (!m_dados->open(&motivo)) {
+        if (!m_dados->finishOpen(&motivo)) {
+            descartaTelaPreparada();
             falhaFatal(motivo, kTituloErro);
             return false;
         }
+        m_conectado = true;
     }
     return true;
+}
+
+void Launcher::preparaTela()
+{
+    const std::optional<QByteArray> conteudo = espiaQpxCadastroIni();
+    if (!conteudo) return;
+    DadosChamadaT dados;
+    ErroChamada erro;
+    if (!leDadosChamada(*conteudo, dados, &erro)) return;
+    const TelaCadastro* tela = procuraTela(dados.Programa);
+    if (!tela) return;
+    // The screen reads them as it is made (the company of its grid's query);
+    // the first activation reads them again from the file it takes.
+    m_chamadaAntes = globals().DadosChamada;
+    globals().DadosChamada = dados;
+    ui::finishDesktopSetup();
+    m_telaPreparada = criaTela(*tela);
+    m_conteudoPreparado = *conteudo;
+}
+
+void Launcher::descartaTelaPreparada()
+{
+    if (!m_telaPreparada) return;
+    delete m_telaPreparada;
+    m_telaPreparada = nullptr;
+    globals().DadosChamada = m_chamadaAntes;
 }
 
 void Launcher::inicia()
@@ -148,8 +189,13 @@ void Launcher::primeiraAtivacao()
 {
     m_cadastroAberto = true;
     ui::finishDesktopSetup();
+    // The file is taken and read here, as always; the screen made while the
+    // connection opened is kept only when it was made from these very bytes.
     QString erro;
-    const ResultadoChamada r = LeQpxCadastroIni(&erro);
+    QByteArray conteudo;
+    if (m_telaPreparada) globals().DadosChamada = m_chamadaAntes;
+    const ResultadoChamada r = LeQpxCadastroIni(&erro, &conteudo);
+    if (r != ResultadoChamada::Lido || conteudo != m_conteudoPreparado) descartaTelaPreparada();
     if (r == ResultadoChamada::ErroConversao || r == ResultadoChamada::ErroArquivo) {
         falhaFatal(erro, QStringLiteral("Erro no Arquivo de Chamada"));
         FinalizaPrograma(1);
@@ -167,7 +213,7 @@ void Launcher::AbreCadastro()
         FinalizaPrograma(0);
         return;
     }
-    if (!m_dados || !m_dados->isOpen()) {
+    if (!m_conectado) {
         const QString tipo = LeIni(QStringLiteral("SGBD"),
                                    QStringLiteral("Gerenciador de Banco de Dados"), arquivoIni());
         falhaFatal(QStringLiteral("O gerenciador de banco de dados \"%1\" indicado em %2 não é "
@@ -177,7 +223,7 @@ void Launcher::AbreCadastro()
         FinalizaPrograma(1);
         return;
     }
-    m_tela = criaTela(*tela);
+    m_tela = m_telaPreparada ? std::exchange(m_telaPreparada, nullptr) : criaTela(*tela);
     m_tela->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_tela, &QObject::destroyed, this, [this] {
         // The register has unloaded: come back, and the next activation ends the run.

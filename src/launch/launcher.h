@@ -3,6 +3,7 @@
 // connects, reads the hand-off file, opens the one register screen that file
 // names, and ends the program when that screen closes.
 #include "data/connection.h"
+#include "services/globals.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -38,6 +39,10 @@ class Launcher final : public QWidget
     bool event(QEvent* e) override;
 
   private:
+    // The register that the hand-off file names, made while the connection
+    // opens; undone when the run stops before showing it.
+    void preparaTela();
+    void descartaTelaPreparada();
     void primeiraAtivacao();
     void AbreCadastro();
     void FinalizaPrograma(int codigo);
@@ -50,6 +55,10 @@ class Launcher final : public QWidget
     std::unique_ptr<Database> m_dados;
     QString m_nomeConexaoSessao;
     QPointer<QWidget> m_tela;
+    bool m_conectado = false;
+    QWidget* m_telaPreparada = nullptr;
+    QByteArray m_conteudoPreparado;
+    DadosChamadaT m_chamadaAntes;
 };
 
 } // namespace qpx::launch

@@ -181,6 +181,112 @@ std::optional<QList<GridRow>> GridSource::at(qint64, int)
     return std::nullopt;
 }
 
+namespace {
+
+class ReadAheadSource final : public GridSource
+{
+  public:
+    ReadAheadSource(std::unique_ptr<GridSource> source, int n, const ReadAheadRunner& run)
+        : m_source(std::move(source)), m_n(n), m_shared(std::make_shared<Shared>())
+    {
+        GridSource* inner = m_source.get();
+        const bool given = run([shared = m_shared, inner, n](bool mayRead) {
+            std::optional<QList<GridRow>> rows;
+            if (mayRead) {
+                try {
+                    rows = inner->after(nullptr, n);
+                } catch (...) {
+                    rows.reset();
+                }
+            }
+            QMutexLocker guard(&shared->lock);
+            shared->state = mayRead && rows ? State::Read : State::Dropped;
+            shared->rows = std::move(rows);
+            shared->done.wakeAll();
+        });
+        if (!given) m_shared.reset();
+    }
+    ~ReadAheadSource() override { settle(); }
+
+    QStringList fieldNames() const override
+    {
+        settle();
+        return m_source->fieldNames();
+    }
+    std::optional<qint64> count() override
+    {
+        settle();
+        return m_source->count();
+    }
+    std::function<std::optional<qint64>()> countTask() const override
+    {
+        settle();
+        return m_source->countTask();
+    }
+    std::optional<QList<GridRow>> after(const GridRow* row, int n) override
+    {
+        if (const std::shared_ptr<Shared> shared = settle(); !row && n == m_n && shared) {
+            // Read once: a later first page is read again.
+            m_shared.reset();
+            if (shared->state == State::Read) return std::move(shared->rows);
+        }
+        return m_source->after(row, n);
+    }
+    std::optional<QList<GridRow>> before(const GridRow* row, int n) override
+    {
+        settle();
+        return m_source->before(row, n);
+    }
+    bool canSeek() const override
+    {
+        settle();
+        return m_source->canSeek();
+    }
+    std::optional<QList<GridRow>> at(qint64 first, int n) override
+    {
+        settle();
+        return m_source->at(first, n);
+    }
+    GridError error() const override
+    {
+        settle();
+        return m_source->error();
+    }
+
+  private:
+    enum class State { Waiting, Read, Dropped };
+    struct Shared
+    {
+        QMutex lock;
+        QWaitCondition done;
+        State state = State::Waiting;
+        std::optional<QList<GridRow>> rows;
+    };
+
+    // Waits until the read ahead is over; its shared part, or null when there
+    // is none (never given, or already taken).
+    std::shared_ptr<Shared> settle() const
+    {
+        if (!m_shared) return {};
+        QMutexLocker guard(&m_shared->lock);
+        while (m_shared->state == State::Waiting)
+            m_shared->done.wait(&m_shared->lock);
+        return m_shared;
+    }
+
+    std::unique_ptr<GridSource> m_source;
+    int m_n;
+    std::shared_ptr<Shared> m_shared;
+};
+
+} // namespace
+
+std::unique_ptr<GridSource> readAheadSource(std::unique_ptr<GridSource> source, int n,
+                                            const ReadAheadRunner& run)
+{
+    return std::make_unique<ReadAheadSource>(std::move(source), n, run);
+}
+
 std::unique_ptr<GridSource> sqlSource(const QSqlDatabase& db, const QString& sql,
                                       const QVariantList& params)
 {

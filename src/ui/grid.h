@@ -107,6 +107,17 @@ class GridSource
 std::unique_ptr<GridSource> sqlSource(const QSqlDatabase& db, const QString& sql,
                                       const QVariantList& params = {});
 
+// Gives a task to run elsewhere, telling it whether it may read; false when it
+// cannot take it (the task is then never run).
+using ReadAheadRunner = std::function<bool(std::function<void(bool mayRead)>)>;
+
+// `source` with its first `n` rows read ahead by `run`, while the screen is
+// still being made. Nothing else touches `source` until that read is done; the
+// first after(nullptr, n) returns its rows (or its failure), every other call
+// goes to `source`.
+std::unique_ptr<GridSource> readAheadSource(std::unique_ptr<GridSource> source, int n,
+                                            const ReadAheadRunner& run);
+
 class GridModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -121,6 +132,8 @@ class GridModel : public QAbstractTableModel
 
     void setTrailingEmptyRow(bool on);
     bool trailingEmptyRow() const { return m_trailingEmptyRow; }
+    // Rows read at a time, unless set otherwise.
+    static constexpr int kPageSize = 128;
     void setPageSize(int rows) { m_pageSize = qMax(1, rows); }
     int pageSize() const { return m_pageSize; }
 
@@ -196,7 +209,7 @@ class GridModel : public QAbstractTableModel
     qint64 m_total = -1;             // -1: not counted yet
     bool m_failed = false;
     bool m_trailingEmptyRow = true;
-    int m_pageSize = 128;
+    int m_pageSize = kPageSize;
     GridError m_error;
     mutable QList<qint64> m_pendingRows; // asked for while painting, not read yet
     mutable bool m_pendingPosted = false;

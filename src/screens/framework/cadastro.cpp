@@ -139,6 +139,10 @@ void Cadastro::montaLayout()
 
 void Cadastro::montaTela()
 {
+    // First of all: the grid's first page is then read while the controls are made.
+    std::unique_ptr<GradeCadastro::LeituraAntecipada> leitura;
+    if (!m_decl.grade.colunas.isEmpty())
+        leitura = GradeCadastro::leAntecipado(m_decl.grade, porEmpresa());
     ui::setupScreen(this, m_decl.programa, m_decl.titulo, m_decl.largura, m_decl.altura);
 
     m_dados = new QGroupBox(this);
@@ -194,6 +198,7 @@ void Cadastro::montaTela()
             [this](const QStringList& textos) { executa([&] { linhaDaGrade(textos); }); });
         m_grade = m_gradeCadastro->view();
         m_modelo = m_gradeCadastro->modelo();
+        m_gradeCadastro->adotaLeitura(std::move(leitura));
     }
 
     const BotoesDecl& b = m_decl.botoes;

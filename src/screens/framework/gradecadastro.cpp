@@ -166,9 +166,11 @@ void GradeCadastro::formata()
     m_modelo->setColumns(colunas);
 }
 
-lookup::KeysetQuery GradeCadastro::montaConsulta()
+namespace {
+
+// The grid's query from its declaration, and the SELECT as the screens show it.
+lookup::KeysetQuery consultaDa(const GradeDecl& g, bool porEmpresa, QString* consulta)
 {
-    const GradeDecl& g = m_decl;
     const Dialect& d = acessoDados().dialect();
     const int empresa = int(globals().DadosChamada.Empresa);
     lookup::KeysetQuery q;
@@ -177,18 +179,18 @@ lookup::KeysetQuery GradeCadastro::montaConsulta()
     if (g.de.isEmpty()) {
         q.select = listaSql(g.campos);
         q.from = identificador(g.tabela);
-        if (m_porEmpresa) condicoes << QStringLiteral("Empresa = ?");
+        if (porEmpresa) condicoes << QStringLiteral("Empresa = ?");
         ordem = ordemSql(g.ordem);
     } else {
         q.select = lookup::sqlDoDialeto(d, g.campos.join(QStringLiteral(", ")));
         q.from = lookup::sqlDoDialeto(d, g.de);
-        if (m_porEmpresa)
+        if (porEmpresa)
             condicoes << (g.alias.isEmpty() ? QString() : g.alias + u'.') +
                              QStringLiteral("Empresa = ?");
         for (const QString& termo : g.ordem)
             ordem << lookup::sqlDoDialeto(d, termo);
     }
-    if (m_porEmpresa) q.params << empresa;
+    if (porEmpresa) q.params << empresa;
     if (!g.onde.isEmpty()) {
         condicoes << lookup::sqlDoDialeto(d, g.onde);
         for (qsizetype i = g.onde.count(u'?'); i > 0; --i)
@@ -210,10 +212,10 @@ lookup::KeysetQuery GradeCadastro::montaConsulta()
         q.kinds << (c && c->kind == ColumnKind::Money ? ColumnKind::Money : ColumnKind::Other);
     }
 
-    m_consulta = QStringLiteral("SELECT ") + q.select + QStringLiteral(" FROM ") + q.from;
-    if (!q.where.isEmpty()) m_consulta += QStringLiteral(" WHERE ") + q.where;
+    *consulta = QStringLiteral("SELECT ") + q.select + QStringLiteral(" FROM ") + q.from;
+    if (!q.where.isEmpty()) *consulta += QStringLiteral(" WHERE ") + q.where;
     if (!ordem.isEmpty())
-        m_consulta += QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", "));
+        *consulta += QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", "));
 
     // The order's terms, then the table's key: one order that no two rows share.
     QStringList usadas;
@@ -228,7 +230,7 @@ lookup::KeysetQuery GradeCadastro::montaConsulta()
         if (q.order.isEmpty() && texto && g.de.isEmpty() && g.onde.isEmpty() && t) {
             q.nameTable = t->name;
             q.nameColumn = c->name;
-            if (m_porEmpresa) q.nameLeading << QStringLiteral("Empresa");
+            if (porEmpresa) q.nameLeading << QStringLiteral("Empresa");
         }
         q.order << lookup::KeysetQuery::Term{expr, desc, texto};
         if (alias.isEmpty() || alias == g.alias) usadas << coluna;
@@ -236,7 +238,7 @@ lookup::KeysetQuery GradeCadastro::montaConsulta()
     if (const TableDecl* t = findTable(g.tabela)) {
         for (const QString& chave : t->key) {
             if (usadas.contains(chave, Qt::CaseInsensitive)) continue;
-            if (m_porEmpresa && chave.compare(QLatin1String("Empresa"), Qt::CaseInsensitive) == 0)
+            if (porEmpresa && chave.compare(QLatin1String("Empresa"), Qt::CaseInsensitive) == 0)
                 continue;
             const QString expr = g.alias.isEmpty()
                                      ? (g.de.isEmpty() ? identificador(chave) : d.id(chave))
@@ -247,12 +249,46 @@ lookup::KeysetQuery GradeCadastro::montaConsulta()
     return q;
 }
 
+} // namespace
+
+lookup::KeysetQuery GradeCadastro::montaConsulta()
+{
+    return consultaDa(m_decl, m_porEmpresa, &m_consulta);
+}
+
+std::unique_ptr<GradeCadastro::LeituraAntecipada>
+GradeCadastro::leAntecipado(const GradeDecl& decl, bool porEmpresa)
+{
+    Database& db = acessoDados();
+    auto leitura = std::make_unique<LeituraAntecipada>();
+    lookup::KeysetQuery q = consultaDa(decl, porEmpresa, &leitura->consulta);
+    leitura->params = q.params;
+    bool dada = false;
+    leitura->fonte = ui::readAheadSource(
+        std::make_unique<lookup::KeysetSource>(db, std::move(q)), ui::GridModel::kPageSize,
+        [&db, &dada](auto tarefa) { return dada = db.whileOpening(std::move(tarefa)); });
+    if (!dada) return {};
+    return leitura;
+}
+
+void GradeCadastro::adotaLeitura(std::unique_ptr<LeituraAntecipada> leitura)
+{
+    m_adiante = std::move(leitura);
+}
+
 void GradeCadastro::preenche(bool mostraUltima, bool adiaUltima)
 {
     m_ultimaAdiada = false;
     formata();
     Database& db = acessoDados();
-    auto fonte = std::make_unique<lookup::KeysetSource>(db, montaConsulta());
+    lookup::KeysetQuery q = montaConsulta();
+    std::unique_ptr<ui::GridSource> fonte;
+    if (m_adiante && m_consulta == m_adiante->consulta && q.params == m_adiante->params &&
+        m_modelo->pageSize() == ui::GridModel::kPageSize)
+        fonte = std::move(m_adiante->fonte);
+    else
+        fonte = std::make_unique<lookup::KeysetSource>(db, std::move(q));
+    m_adiante.reset();
     if (!m_modelo->setSource(std::move(fonte))) {
         const ui::GridError e = m_modelo->lastError();
         erroDeConsulta(e.number, e.text);

@@ -12,10 +12,13 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <functional>
+#include <memory>
 
 namespace qpx::ui {
 class GridModel;
+class GridSource;
 class GridView;
 } // namespace qpx::ui
 
@@ -46,6 +49,17 @@ class GradeCadastro : public QObject
     // in its place. Reading the grid's last row costs a sort of the whole
     // table where the engine cannot read the name order from an index.
     void preenche(bool mostraUltima, bool adiaUltima = false);
+    // The grid's first page read ahead by the thread that opens the connection
+    // (at the program's start), while the screen is being made: null when no
+    // opening is under way. The fill takes it when its query is still the same.
+    struct LeituraAntecipada
+    {
+        std::unique_ptr<ui::GridSource> fonte;
+        QString consulta;
+        QVariantList params;
+    };
+    static std::unique_ptr<LeituraAntecipada> leAntecipado(const GradeDecl& decl, bool porEmpresa);
+    void adotaLeitura(std::unique_ptr<LeituraAntecipada> leitura);
     // The noted last record: shown now, or given up for the record shown instead.
     void mostraUltimaAdiada();
     void esqueceUltimaAdiada() { m_ultimaAdiada = false; }
@@ -64,6 +78,7 @@ class GradeCadastro : public QObject
     ui::GridView* m_view = nullptr;
     QString m_consulta;
     bool m_ultimaAdiada = false;
+    std::unique_ptr<LeituraAntecipada> m_adiante;
 };
 
 } // namespace qpx::screens
