@@ -77,6 +77,10 @@ bool Launcher::carrega()
     // The connection opens on a thread of its own while the register that the
     // hand-off file names is made, not yet shown: the two take about as long.
     const bool conecta = params.engine != Engine::None;
+    auto desiste = [this] {
+        descartaTelaPreparada();
+        restauraChamada();
+    };
     if (conecta) {
         m_dados->beginOpen();
         preparaTela();
@@ -98,7 +102,7 @@ bool Launcher::carrega()
             // Opening an SQLite file that is not there would create an empty
             // database in its place; the suite's data must never be replaced so.
             if (!QFileInfo(params.sqliteFile).isFile()) {
-                descartaTelaPreparada();
+                desiste();
                 falhaFatal(QStringLiteral("O banco de dados não foi encontrado:\n%1\n(%2)")
                                .arg(caminhoBancoAccess(), params.sqliteFile),
                            kTituloErro);
@@ -112,7 +116,7 @@ bool Launcher::carrega()
             sessao.setDatabaseName(stringSessao);
         }
         if (!sessao.open()) {
-            descartaTelaPreparada();
+            desiste();
             falhaFatal(QStringLiteral("Não foi possível abrir o banco de dados:\n%1")
                            .arg(sessao.lastError().text()),
                        kTituloErro);
@@ -123,7 +127,7 @@ bool Launcher::carrega()
     if (conecta) {
         QString motivo;
         if (!m_dados->finishOpen(&motivo)) {
-            descartaTelaPreparada();
+            desiste();
             falhaFatal(motivo, kTituloErro);
             return false;
         }
@@ -144,6 +148,7 @@ void Launcher::preparaTela()
     // The screen reads them as it is made (the company of its grid's query);
     // the first activation reads them again from the file it takes.
     m_chamadaAntes = globals().DadosChamada;
+    m_chamadaTrocada = true;
     globals().DadosChamada = dados;
     ui::finishDesktopSetup();
     m_telaPreparada = criaTela(*tela);
@@ -152,10 +157,14 @@ void Launcher::preparaTela()
 
 void Launcher::descartaTelaPreparada()
 {
-    if (!m_telaPreparada) return;
     delete m_telaPreparada;
     m_telaPreparada = nullptr;
-    globals().DadosChamada = m_chamadaAntes;
+}
+
+void Launcher::restauraChamada()
+{
+    if (m_chamadaTrocada) globals().DadosChamada = m_chamadaAntes;
+    m_chamadaTrocada = false;
 }
 
 void Launcher::inicia()
@@ -193,7 +202,7 @@ void Launcher::primeiraAtivacao()
     // connection opened is kept only when it was made from these very bytes.
     QString erro;
     QByteArray conteudo;
-    if (m_telaPreparada) globals().DadosChamada = m_chamadaAntes;
+    restauraChamada();
     const ResultadoChamada r = LeQpxCadastroIni(&erro, &conteudo);
     if (r != ResultadoChamada::Lido || conteudo != m_conteudoPreparado) descartaTelaPreparada();
     if (r == ResultadoChamada::ErroConversao || r == ResultadoChamada::ErroArquivo) {

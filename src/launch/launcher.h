@@ -43,6 +43,8 @@ class Launcher final : public QWidget
     // opens; undone when the run stops before showing it.
     void preparaTela();
     void descartaTelaPreparada();
+    // The hand-off values as they were before the screen was made from them.
+    void restauraChamada();
     void primeiraAtivacao();
     void AbreCadastro();
     void FinalizaPrograma(int codigo);
@@ -59,6 +61,7 @@ class Launcher final : public QWidget
     QWidget* m_telaPreparada = nullptr;
     QByteArray m_conteudoPreparado;
     DadosChamadaT m_chamadaAntes;
+    bool m_chamadaTrocada = false;
 };
 
 } // namespace qpx::launch

@@ -6,14 +6,43 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <thread>
 #include <unistd.h>
 
 using namespace qpx;
 using qpx::test::ScratchDatabase;
 
 namespace {
+
+// What Qt warns while it lives: a connection used on a thread it does not
+// belong to is only ever told so, and then fails.
+class QtWarnings
+{
+  public:
+    QtWarnings() { s_previous = qInstallMessageHandler(&QtWarnings::note); }
+    ~QtWarnings() { qInstallMessageHandler(s_previous); }
+    QStringList texts() const
+    {
+        const QMutexLocker guard(&s_lock);
+        return s_texts;
+    }
+
+  private:
+    static void note(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg) {
+            const QMutexLocker guard(&s_lock);
+            s_texts << text;
+        }
+        if (s_previous) s_previous(type, context, text);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QMutex s_lock;
+    static inline QStringList s_texts;
+};
 
 bool insertBank(Database& db, int code, const QString& name)
 {
@@ -57,6 +86,86 @@ class TestDatabase : public QObject
         QString error;
         QVERIFY(!db.open(&error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // Opened on a thread of its own while the caller goes on: a read given
+    // meanwhile runs on that thread, then the connection serves this thread as
+    // if opened here, for reads and writes, and Qt warns of nothing.
+    void opensAsideWhileTheCallerGoesOn_data() { test::addEngineRows(); }
+    void opensAsideWhileTheCallerGoesOn()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(scratch, engine);
+        QPX_VERIFY_DB(insertBank(scratch.db(), 1, QStringLiteral("Banco Um")), scratch.db());
+        const QtWarnings warnings;
+        Database db(scratch.params());
+        db.beginOpen();
+        bool told = false;
+        std::thread::id where;
+        QString read;
+        QVERIFY(db.whileOpening([&](bool opened) {
+            told = opened;
+            where = std::this_thread::get_id();
+            Recordset rs = db.AbreConsulta(QStringLiteral("SELECT Nome FROM Bancos"));
+            read = rs.field(QStringLiteral("Nome")).value.toString();
+        }));
+        QString error;
+        QVERIFY2(db.finishOpen(&error), qPrintable(error));
+        QCOMPARE(db.AbreConsulta(QStringLiteral("SELECT COUNT(*) AS n FROM Bancos"))
+                     .field(QStringLiteral("n"))
+                     .value.toInt(),
+                 1);
+        QVERIFY(told);
+        QVERIFY(where != std::this_thread::get_id());
+        QCOMPARE(read, QStringLiteral("Banco Um"));
+        // Once used here, no read is taken any more.
+        QVERIFY(!db.whileOpening([](bool) {}));
+        QPX_VERIFY_DB(insertBank(db, 2, QStringLiteral("Banco Dois")), db);
+        {
+            Transaction t(db);
+            QVERIFY(t.active());
+            QPX_VERIFY_DB(insertBank(db, 3, QStringLiteral("Banco Três")), db);
+            QVERIFY(t.commit());
+        }
+        QVERIFY(db.isOpen());
+        db.close();
+        QVERIFY2(warnings.texts().isEmpty(), qPrintable(warnings.texts().join(u'\n')));
+    }
+
+    // An opening aside that fails tells what open() would have; the reads given
+    // are told not to read; a database let go while it opens waits for it.
+    void openingAsideThatFails()
+    {
+        QTemporaryDir dir;
+        ConnectionParams p;
+        p.engine = Engine::SQLite;
+        p.sqliteFile = dir.filePath(QStringLiteral("texto.db"));
+        QFile f(p.sqliteFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        QString expected;
+        QVERIFY(!Database(p).open(&expected));
+
+        Database db(p);
+        db.beginOpen();
+        int told = -1;
+        QVERIFY(db.whileOpening([&](bool opened) { told = opened ? 1 : 0; }));
+        QString error;
+        QVERIFY(!db.finishOpen(&error));
+        QCOMPARE(error, expected);
+        QVERIFY(!db.isOpen());
+        QCOMPARE(told, 0);
+        QCOMPARE(db.lastError(), expected);
+        QVERIFY_THROWS_EXCEPTION(DbError, db.AbreConsulta(QStringLiteral("SELECT 1")));
+
+        p.sqliteFile = dir.filePath(QStringLiteral("nao_existe.db"));
+        {
+            Database gone(p);
+            gone.beginOpen();
+            QVERIFY(gone.whileOpening([](bool) {}));
+        }
+        QVERIFY(!QFile::exists(p.sqliteFile));
     }
 
     void readOnlyFileReadsButRefusesWrites_data()

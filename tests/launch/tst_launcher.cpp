@@ -3,11 +3,13 @@
 // file names the screen, and closing the screen ends the run.
 #include "data/acesso.h"
 #include "data/database.h"
+#include "data/schema.h"
 #include "launch/dispatch.h"
 #include "launch/launcher.h"
 #include "scriptedmessages.h"
 #include "services/globals.h"
 #include "testdb.h"
+#include "ui/grid.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,12 +44,49 @@ class TstLauncher : public QObject
         f.write("Empresa=1\r\nPrograma=cadastro_banco\r\n");
     }
 
+    void writeHandoffFor(const QByteArray& text)
+    {
+        QFile f(drive(QStringLiteral("PRJ5/QPX/qpx_cadastro.ini")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    // A station on an SQLite database with an entry of history in companies 1 and 2.
+    bool makeSqliteStation()
+    {
+        writeIni("Gerenciador de Banco de Dados=ACCESS\r\n");
+        ConnectionParams p;
+        p.engine = Engine::SQLite;
+        p.sqliteFile = drive(QStringLiteral("PRJ5/QPX/DATA/qpx_data.mdb"));
+        QFile(p.sqliteFile).open(QIODevice::WriteOnly);
+        Database db(p);
+        QString error;
+        if (!db.open(&error) || !createSchema(db, &error)) {
+            qWarning() << error;
+            return false;
+        }
+        return db.Executa(QStringLiteral("INSERT INTO Historico (Empresa, Codigo, Natureza, Nome) "
+                                         "VALUES (1, 1, 'C', 'Histórico Um'), "
+                                         "(2, 1, 'D', 'Histórico Dois')")) == 2;
+    }
+
+    // Windows made with this title that are still there.
+    static int registersShown(const QString& title)
+    {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowTitle() == title) ++n;
+        return n;
+    }
+
     // Runs a whole start: load, first activation, the screen shown, closed, end.
-    void runToTheEnd(launch::Launcher& l)
+    // `made`, when given, is the screen that must be the one shown.
+    void runToTheEnd(launch::Launcher& l, QWidget* made = nullptr)
     {
         QSignalSpy ended(&l, &launch::Launcher::terminou);
         l.inicia();
         QTRY_VERIFY(l.telaAberta() != nullptr);
+        if (made) QCOMPARE(l.telaAberta(), made);
         QVERIFY(!QFile::exists(drive(QStringLiteral("PRJ5/QPX/qpx_cadastro.ini"))));
         QCOMPARE(l.telaAberta()->windowTitle(), QStringLiteral("Cadastro de Bancos"));
         l.telaAberta()->close();
@@ -80,7 +119,12 @@ class TstLauncher : public QObject
         QVERIFY(globals().BancoMySql);
         QVERIFY(globals().StringConexaoControles.isEmpty()); // no session connection for this kind
         QCOMPARE(acessoDados().engine(), Engine::MariaDB);
-        runToTheEnd(l);
+        // Made while the connection opened, and the one shown.
+        QWidget* made = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowTitle() == QStringLiteral("Cadastro de Bancos")) made = w;
+        QVERIFY(made && !made->isVisible());
+        runToTheEnd(l, made);
         QVERIFY(msgs.shown.isEmpty());
     }
 
@@ -177,6 +221,71 @@ class TstLauncher : public QObject
         QTRY_COMPARE(ended.size(), 1);
         QCOMPARE(ended.first().first().toInt(), 0);
         QVERIFY(msgs.shown.isEmpty());
+    }
+
+    // The register is made while the connection opens, from the hand-off file
+    // as it stood then; the file that the first activation takes decides what
+    // opens: another company's entries here, not the ones read ahead.
+    void handoffRewrittenWhileTheScreenWasMade()
+    {
+        test::ScriptedMessages msgs;
+        QVERIFY(makeSqliteStation());
+        writeHandoffFor("Empresa=1\r\nPrograma=cadastro_historico\r\n");
+        launch::Launcher l;
+        QVERIFY(l.carrega());
+        writeHandoffFor("Empresa=2\r\nPrograma=cadastro_historico\r\n");
+        QSignalSpy ended(&l, &launch::Launcher::terminou);
+        l.inicia();
+        QTRY_VERIFY(l.telaAberta() != nullptr);
+        QCOMPARE(globals().DadosChamada.Empresa, 2);
+        auto* grade = l.telaAberta()->findChild<ui::GridView*>();
+        QVERIFY(grade);
+        QCOMPARE(grade->gridModel()->totalRows(), 1);
+        QVERIFY(grade->gridModel()->rowValues(0).contains(QStringLiteral("Histórico Dois")));
+        QCOMPARE(registersShown(QStringLiteral("Cadastro de Histórico")), 1);
+        l.telaAberta()->close();
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(ended.first().first().toInt(), 0);
+        QVERIFY2(msgs.shown.isEmpty(), qPrintable(msgs.lastText()));
+        QCOMPARE(registersShown(QStringLiteral("Cadastro de Histórico")), 0);
+    }
+
+    // Taken away before the first activation: no screen, as with no file.
+    void handoffGoneWhileTheScreenWasMade()
+    {
+        test::ScriptedMessages msgs;
+        QVERIFY(makeSqliteStation());
+        writeHandoff();
+        launch::Launcher l;
+        QVERIFY(l.carrega());
+        QVERIFY(QFile::remove(drive(QStringLiteral("PRJ5/QPX/qpx_cadastro.ini"))));
+        QSignalSpy ended(&l, &launch::Launcher::terminou);
+        l.inicia();
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(ended.first().first().toInt(), 0);
+        QVERIFY(l.telaAberta() == nullptr);
+        QVERIFY(msgs.shown.isEmpty());
+    }
+
+    // A connection that fails while the screen is made: the error alone, no
+    // screen left behind, the hand-off file kept for the next attempt.
+    void connectionFailsWhileTheScreenWasMade()
+    {
+        test::ScriptedMessages msgs;
+        writeIni("Gerenciador de Banco de Dados=ACCESS\r\n");
+        QFile db(drive(QStringLiteral("PRJ5/QPX/DATA/qpx_data.mdb")));
+        QVERIFY(db.open(QIODevice::WriteOnly));
+        db.write(QByteArray(4096, 'x'));
+        db.close();
+        writeHandoff();
+        {
+            launch::Launcher l;
+            QVERIFY(!l.carrega());
+            QCOMPARE(msgs.shown.size(), 1);
+            QCOMPARE(msgs.lastTitle(), QStringLiteral("Erro de Conexão"));
+            QCOMPARE(registersShown(QStringLiteral("Cadastro de Bancos")), 0);
+        }
+        QVERIFY(QFile::exists(drive(QStringLiteral("PRJ5/QPX/qpx_cadastro.ini"))));
     }
 
     void accessKindWithMissingFileCreatesNothing()

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <map>
 #include <memory>
+#include <thread>
 
 using namespace qpx::ui;
 
@@ -27,6 +28,39 @@ using namespace qpx::ui;
     const QString table = bancos(engine, rows, &tableError);                                       \
     QVERIFY2(!table.isEmpty(), qPrintable(tableError));                                            \
     const QSqlDatabase db = scratch(engine).db().connection()
+
+namespace {
+
+// Three banks from memory, telling which thread asked for the first page.
+class MemorySource : public GridSource
+{
+  public:
+    std::optional<qint64> count() override { return 3; }
+    std::optional<QList<GridRow>> after(const GridRow* row, int n) override
+    {
+        ++firstPages;
+        asker = std::this_thread::get_id();
+        if (failing) {
+            m_error = {7, QStringLiteral("falhou")};
+            return std::nullopt;
+        }
+        QList<GridRow> rows;
+        for (int i = 0; !row && i < qMin(n, 3); ++i)
+            rows << GridRow{{i + 1, QStringLiteral("Banco %1").arg(i + 1)}, {}};
+        return rows;
+    }
+    std::optional<QList<GridRow>> before(const GridRow*, int) override { return QList<GridRow>{}; }
+    GridError error() const override { return m_error; }
+
+    int firstPages = 0;
+    std::thread::id asker;
+    bool failing = false;
+
+  private:
+    GridError m_error;
+};
+
+} // namespace
 
 class TstWidgetsGrid : public QObject
 {
@@ -74,6 +108,56 @@ class TstWidgetsGrid : public QObject
     }
 
   private slots:
+    // The first page read ahead on another thread is the one the model shows;
+    // any other read goes to the source itself, on the caller's thread.
+    void readAheadFirstPage()
+    {
+        std::thread elsewhere;
+        auto runElsewhere = [&elsewhere](std::function<void(bool)> task) {
+            elsewhere = std::thread([task] { task(true); });
+            return true;
+        };
+        auto memory = std::make_unique<MemorySource>();
+        MemorySource* source = memory.get();
+        GridModel model;
+        QVERIFY(
+            model.setSource(readAheadSource(std::move(memory), model.pageSize(), runElsewhere)));
+        elsewhere.join();
+        QCOMPARE(source->firstPages, 1);
+        QVERIFY(source->asker != std::this_thread::get_id());
+        QCOMPARE(model.totalRows(), 3);
+        QCOMPARE(model.text(2, 1), QStringLiteral("Banco 3"));
+
+        // Taken once: the same page asked again is read again, here.
+        auto counted = std::make_unique<MemorySource>();
+        source = counted.get();
+        auto again = readAheadSource(std::move(counted), 5, runElsewhere);
+        elsewhere.join();
+        QCOMPARE(again->after(nullptr, 5)->size(), 3);
+        QCOMPARE(source->firstPages, 1);
+        QCOMPARE(again->after(nullptr, 5)->size(), 3);
+        QCOMPARE(source->firstPages, 2);
+        QCOMPARE(source->asker, std::this_thread::get_id());
+        QCOMPARE(again->after(nullptr, 2)->size(), 2);
+
+        // A read ahead that fails shows as the source's failure.
+        auto failing = std::make_unique<MemorySource>();
+        failing->failing = true;
+        QVERIFY(
+            !model.setSource(readAheadSource(std::move(failing), model.pageSize(), runElsewhere)));
+        elsewhere.join();
+        QCOMPARE(model.lastError().number, 7);
+        QCOMPARE(model.totalRows(), 3); // the rows shown before stay
+
+        // Nowhere to read ahead: the source reads when asked, on this thread.
+        auto plain = std::make_unique<MemorySource>();
+        source = plain.get();
+        QVERIFY(model.setSource(readAheadSource(std::move(plain), model.pageSize(),
+                                                [](std::function<void(bool)>) { return false; })));
+        QCOMPARE(source->firstPages, 1);
+        QCOMPARE(source->asker, std::this_thread::get_id());
+    }
+
     void opensWithOnePage_data() { qpx::test::addEngineRows(); }
     void opensWithOnePage()
     {

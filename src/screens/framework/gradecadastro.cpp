@@ -256,8 +256,8 @@ lookup::KeysetQuery GradeCadastro::montaConsulta()
     return consultaDa(m_decl, m_porEmpresa, &m_consulta);
 }
 
-std::unique_ptr<GradeCadastro::LeituraAntecipada>
-GradeCadastro::leAntecipado(const GradeDecl& decl, bool porEmpresa)
+std::unique_ptr<GradeCadastro::LeituraAntecipada> GradeCadastro::leAntecipado(const GradeDecl& decl,
+                                                                              bool porEmpresa)
 {
     Database& db = acessoDados();
     auto leitura = std::make_unique<LeituraAntecipada>();
