@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -44,6 +45,17 @@ class QtWarnings
     static inline QStringList s_texts;
 };
 
+// An SQLite station whose file holds text, not a database.
+ConnectionParams textInsteadOfDatabase(const QTemporaryDir& dir)
+{
+    ConnectionParams p;
+    p.engine = Engine::SQLite;
+    p.sqliteFile = dir.filePath(QStringLiteral("texto.db"));
+    QFile f(p.sqliteFile);
+    if (f.open(QIODevice::WriteOnly)) f.write(QByteArray(4096, 'x'));
+    return p;
+}
+
 bool insertBank(Database& db, int code, const QString& name)
 {
     const Dialect& d = db.dialect();
@@ -75,13 +87,8 @@ class TestDatabase : public QObject
     void sqliteFileMustBeADatabase()
     {
         QTemporaryDir dir;
-        ConnectionParams p;
-        p.engine = Engine::SQLite;
-        p.sqliteFile = dir.filePath(QStringLiteral("texto.db"));
-        QFile f(p.sqliteFile);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(4096, 'x'));
-        f.close();
+        ConnectionParams p = textInsteadOfDatabase(dir);
+        QVERIFY(QFileInfo(p.sqliteFile).size() > 0);
         Database db(p);
         QString error;
         QVERIFY(!db.open(&error));
@@ -137,13 +144,8 @@ class TestDatabase : public QObject
     void openingAsideThatFails()
     {
         QTemporaryDir dir;
-        ConnectionParams p;
-        p.engine = Engine::SQLite;
-        p.sqliteFile = dir.filePath(QStringLiteral("texto.db"));
-        QFile f(p.sqliteFile);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(4096, 'x'));
-        f.close();
+        ConnectionParams p = textInsteadOfDatabase(dir);
+        QVERIFY(QFileInfo(p.sqliteFile).size() > 0);
         QString expected;
         QVERIFY(!Database(p).open(&expected));
 
