@@ -249,6 +249,12 @@ bool leDadosChamada(const QByteArray& conteudo, DadosChamadaT& dados, ErroChamad
 
 namespace {
 
+// The hand-off file of this station's settings, as Windows names it.
+QString arquivoChamadaDaEstacao()
+{
+    return caminhoArquivoChamada(globals().ConfiguracaoLocal.DiretorioBD);
+}
+
 std::filesystem::path caminhoDoSistema(const QString& caminho)
 {
     return std::filesystem::path(QFile::encodeName(caminho).toStdString());
@@ -284,14 +290,14 @@ void devolve(const QString& tomado, const QString& original)
 
 std::optional<QByteArray> espiaQpxCadastroIni()
 {
-    QFile arquivo(winpath::map(caminhoArquivoChamada(globals().ConfiguracaoLocal.DiretorioBD)));
+    QFile arquivo(winpath::map(arquivoChamadaDaEstacao()));
     if (!arquivo.open(QIODevice::ReadOnly)) return std::nullopt;
     return arquivo.readAll();
 }
 
 ResultadoChamada LeQpxCadastroIni(QString* descricaoErro, QByteArray* conteudoLido)
 {
-    const QString caminho = caminhoArquivoChamada(globals().ConfiguracaoLocal.DiretorioBD);
+    const QString caminho = arquivoChamadaDaEstacao();
     const QString doMenu = winpath::map(caminho);
     // The menu may write the next hand-off file while this run reads the current
     // one (a user choosing a second register quickly). Taken first under a name

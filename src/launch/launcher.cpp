@@ -148,7 +148,6 @@ void Launcher::preparaTela()
     // The screen reads them as it is made (the company of its grid's query);
     // the first activation reads them again from the file it takes.
     m_chamadaAntes = globals().DadosChamada;
-    m_chamadaTrocada = true;
     globals().DadosChamada = dados;
     ui::finishDesktopSetup();
     m_telaPreparada = criaTela(*tela);
@@ -163,8 +162,7 @@ void Launcher::descartaTelaPreparada()
 
 void Launcher::restauraChamada()
 {
-    if (m_chamadaTrocada) globals().DadosChamada = m_chamadaAntes;
-    m_chamadaTrocada = false;
+    if (m_chamadaAntes) globals().DadosChamada = *std::exchange(m_chamadaAntes, std::nullopt);
 }
 
 void Launcher::inicia()

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace qpx {
 class Database;
@@ -60,8 +61,8 @@ class Launcher final : public QWidget
     bool m_conectado = false;
     QWidget* m_telaPreparada = nullptr;
     QByteArray m_conteudoPreparado;
-    DadosChamadaT m_chamadaAntes;
-    bool m_chamadaTrocada = false;
+    // The hand-off values before the screen was made from the file's.
+    std::optional<DadosChamadaT> m_chamadaAntes;
 };
 
 } // namespace qpx::launch

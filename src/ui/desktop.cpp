@@ -115,6 +115,13 @@ QString pixmapCacheKey(const QString& file)
 
 } // namespace
 
+QImage readPng(const QString& file)
+{
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 void primeStylePictures()
 {
     static bool primed = false;
@@ -135,9 +142,7 @@ void primeStylePictures()
     const QString key = pixmapCacheKey(file);
     QPixmap cached;
     if (QPixmapCache::find(key, &cached)) return;
-    QImageReader reader(file, "png");
-    reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
+    const QImage image = readPng(file);
     if (!image.isNull()) QPixmapCache::insert(key, QPixmap::fromImage(image));
 }
 
@@ -184,10 +189,7 @@ QString chooseFor(const FontRequest& r)
 // thread, the first screen's pictures are then read at once.
 void listImageFormats()
 {
-    QImageReader reader(
-        QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    reader.read();
+    readPng(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
 }
 
 QString fontCacheFile()

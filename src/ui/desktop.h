@@ -18,6 +18,7 @@
 // screens' letter is sized so that the suite's captions fit the places its
 // layouts give them in screen units.
 #include <QFont>
+#include <QImage>
 
 namespace qpx::ui {
 
@@ -60,6 +61,10 @@ void finishDesktopSetup();
 // The finish, then a wait for the set-up's thread, which goes on with other
 // preparations after the font: called before the application goes.
 void endDesktopSetup();
+
+// A PNG file (or resource) read as PNG: left to guess the format, Qt's image
+// reader would load every image plugin installed to ask it first.
+QImage readPng(const QString& file);
 
 // Reads once, cheaply, the pictures the application's style draws a screen's
 // frames with (see setupScreen); done before the first screen is painted.

@@ -196,7 +196,7 @@ class ReadAheadSource final : public GridSource
                 try {
                     rows = inner->after(nullptr, n);
                 } catch (...) {
-                    rows.reset();
+                    // Read again when asked, and reported there.
                 }
             }
             QMutexLocker guard(&shared->lock);

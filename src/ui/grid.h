@@ -113,8 +113,9 @@ using ReadAheadRunner = std::function<bool(std::function<void(bool mayRead)>)>;
 
 // `source` with its first `n` rows read ahead by `run`, while the screen is
 // still being made. Nothing else touches `source` until that read is done; the
-// first after(nullptr, n) returns its rows (or its failure), every other call
-// goes to `source`.
+// first after(nullptr, n) returns the rows read, every other call goes to
+// `source` (a read ahead that failed too: it is read again, and its failure
+// told, on the caller's thread).
 std::unique_ptr<GridSource> readAheadSource(std::unique_ptr<GridSource> source, int n,
                                             const ReadAheadRunner& run);
 

@@ -1,9 +1,10 @@
 #include "ui/picturebutton.h"
 
+#include "ui/desktop.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QIconEngine>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmapCache>
@@ -22,9 +23,7 @@ namespace {
 constexpr int kSides[] = {16, 24, 32, 48, 64};
 
 // A picture read from its PNG files only when a side of it is first drawn, the
-// nearest larger side scaled down to the one asked for. The files are read as
-// PNG by name: left to guess, Qt's image reader would load every image plugin
-// to ask it first.
+// nearest larger side scaled down to the one asked for.
 class PictureEngine final : public QIconEngine
 {
   public:
@@ -93,9 +92,7 @@ class PictureEngine final : public QIconEngine
                 side = s;
                 break;
             }
-        QImageReader reader(file(side), "png");
-        reader.setAutoDetectImageFormat(false);
-        QImage image = reader.read();
+        QImage image = readPng(file(side));
         if (image.isNull()) return QPixmap();
         if (image.size() != size)
             image = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);

@@ -283,8 +283,7 @@ void GradeCadastro::preenche(bool mostraUltima, bool adiaUltima)
     Database& db = acessoDados();
     lookup::KeysetQuery q = montaConsulta();
     std::unique_ptr<ui::GridSource> fonte;
-    if (m_adiante && m_consulta == m_adiante->consulta && q.params == m_adiante->params &&
-        m_modelo->pageSize() == ui::GridModel::kPageSize)
+    if (m_adiante && m_consulta == m_adiante->consulta && q.params == m_adiante->params)
         fonte = std::move(m_adiante->fonte);
     else
         fonte = std::make_unique<lookup::KeysetSource>(db, std::move(q));
