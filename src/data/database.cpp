@@ -234,9 +234,14 @@ void Database::takeOpenOutcome() const
     if (m_opening->outcome.valid()) m_openAside = m_opening->outcome.get();
 }
 
+bool Database::isOpening() const
+{
+    return m_opening && !t_openingAside;
+}
+
 bool Database::whileOpening(std::function<void(bool opened)> task)
 {
-    if (!m_opening || t_openingAside) return false;
+    if (!isOpening()) return false;
     const std::lock_guard<std::mutex> guard(m_opening->lock);
     if (!m_opening->takingTasks) return false;
     m_opening->tasks.push_back(std::move(task));

@@ -90,6 +90,9 @@ class Database
     // connection opened (when not, it must not use it). Returns false, running
     // nothing, when no opening is under way any more.
     bool whileOpening(std::function<void(bool opened)> task);
+    // True while beginOpen's opening still takes such tasks (asked on this
+    // object's own thread): what whileOpening would take is worth preparing.
+    bool isOpening() const;
     void close();
     bool isOpen() const;
     bool isReadOnly() const

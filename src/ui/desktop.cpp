@@ -45,6 +45,10 @@ const char* const kLikeFaces[] = {
     "Arial",        "Liberation Sans",        "Nimbus Sans",       "Helvetica",
     "Arial Narrow", "Liberation Sans Narrow", "Nimbus Sans Narrow"};
 
+// The picture Fusion draws a frame's border from, among Qt's own resources.
+const char* const kFusionFramePicture =
+    ":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png";
+
 double averageLetterWidth(const QFont& font)
 {
     static const QString letters =
@@ -137,8 +141,7 @@ void primeStylePictures()
     // put in the pixmap cache under the name Fusion's load looks for, it is
     // found there instead; under another Qt whose name differs it is merely
     // read twice.
-    const QString file =
-        QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png");
+    const QString file = QLatin1String(kFusionFramePicture);
     const QString key = pixmapCacheKey(file);
     QPixmap cached;
     if (QPixmapCache::find(key, &cached)) return;
@@ -189,7 +192,7 @@ QString chooseFor(const FontRequest& r)
 // thread, the first screen's pictures are then read at once.
 void listImageFormats()
 {
-    readPng(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
+    readPng(QLatin1String(kFusionFramePicture));
 }
 
 QString fontCacheFile()

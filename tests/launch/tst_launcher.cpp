@@ -70,13 +70,13 @@ class TstLauncher : public QObject
                                          "(2, 1, 'D', 'Histórico Dois')")) == 2;
     }
 
-    // Windows made with this title that are still there.
-    static int registersShown(const QString& title)
+    // Windows made with this title that are still there, shown or not.
+    static QList<QWidget*> registersMade(const QString& title)
     {
-        int n = 0;
+        QList<QWidget*> made;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->windowTitle() == title) ++n;
-        return n;
+            if (w->windowTitle() == title) made << w;
+        return made;
     }
 
     // Runs a whole start: load, first activation, the screen shown, closed, end.
@@ -120,10 +120,10 @@ class TstLauncher : public QObject
         QVERIFY(globals().StringConexaoControles.isEmpty()); // no session connection for this kind
         QCOMPARE(acessoDados().engine(), Engine::MariaDB);
         // Made while the connection opened, and the one shown.
-        QWidget* made = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->windowTitle() == QStringLiteral("Cadastro de Bancos")) made = w;
-        QVERIFY(made && !made->isVisible());
+        const QList<QWidget*> registers = registersMade(QStringLiteral("Cadastro de Bancos"));
+        QCOMPARE(registers.size(), 1);
+        QWidget* made = registers.first();
+        QVERIFY(!made->isVisible());
         runToTheEnd(l, made);
         QVERIFY(msgs.shown.isEmpty());
     }
@@ -242,12 +242,12 @@ class TstLauncher : public QObject
         QVERIFY(grade);
         QCOMPARE(grade->gridModel()->totalRows(), 1);
         QVERIFY(grade->gridModel()->rowValues(0).contains(QStringLiteral("Histórico Dois")));
-        QCOMPARE(registersShown(QStringLiteral("Cadastro de Histórico")), 1);
+        QCOMPARE(registersMade(QStringLiteral("Cadastro de Histórico")).size(), 1);
         l.telaAberta()->close();
         QTRY_COMPARE(ended.size(), 1);
         QCOMPARE(ended.first().first().toInt(), 0);
         QVERIFY2(msgs.shown.isEmpty(), qPrintable(msgs.lastText()));
-        QCOMPARE(registersShown(QStringLiteral("Cadastro de Histórico")), 0);
+        QCOMPARE(registersMade(QStringLiteral("Cadastro de Histórico")).size(), 0);
     }
 
     // Taken away before the first activation: no screen, as with no file.
@@ -283,7 +283,7 @@ class TstLauncher : public QObject
             QVERIFY(!l.carrega());
             QCOMPARE(msgs.shown.size(), 1);
             QCOMPARE(msgs.lastTitle(), QStringLiteral("Erro de Conexão"));
-            QCOMPARE(registersShown(QStringLiteral("Cadastro de Bancos")), 0);
+            QCOMPARE(registersMade(QStringLiteral("Cadastro de Bancos")).size(), 0);
         }
         QVERIFY(QFile::exists(drive(QStringLiteral("PRJ5/QPX/qpx_cadastro.ini"))));
     }

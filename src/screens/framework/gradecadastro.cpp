@@ -260,6 +260,8 @@ std::unique_ptr<GradeCadastro::LeituraAntecipada> GradeCadastro::leAntecipado(co
                                                                               bool porEmpresa)
 {
     Database& db = acessoDados();
+    // A screen opened later, from another, has no opening to read beside.
+    if (!db.isOpening()) return {};
     auto leitura = std::make_unique<LeituraAntecipada>();
     lookup::KeysetQuery q = consultaDa(decl, porEmpresa, &leitura->consulta);
     leitura->params = q.params;
