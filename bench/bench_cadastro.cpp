@@ -114,8 +114,8 @@ QWidget* criaCadastroClientes(const QString& programa)
     d.grade.ordem = {nome.propriedade};
     d.validacoes[0].mensagem = QStringLiteral("Informe o código do Cliente.");
     d.validacoes[1].mensagem = QStringLiteral("Informe o nome do Cliente.");
-    d.codigoExiste = QStringLiteral("Já existe Cliente cadastrado com este código.");
-    d.nomeExiste = QStringLiteral("Existe outro Cliente cadastrado com o mesmo nome.");
+    d.mensagens.codigoExiste = QStringLiteral("Já existe Cliente cadastrado com este código.");
+    d.mensagens.nomeExiste = QStringLiteral("Existe outro Cliente cadastrado com o mesmo nome.");
     return new Cadastro(std::move(d));
 }
 

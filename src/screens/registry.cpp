@@ -52,7 +52,7 @@ const QList<Tela>& telas()
         cadastro("cadastro_bomba", "Cadastro de Bicos de Bombas de Combustíveis", "Bomba",
                  &propria<CadastroBomba>),
         cadastro("cadastro_cartao", "Cadastro de Cartão de Crédito", "Cartao_Credito"),
-        cadastro("cadastro_cliente", "Cadastro de Clientes", "Cliente", &propria<CadastroCliente>,
+        cadastro("cadastro_cliente", "Cadastro de Clientes", "Cliente", &criaCadastroCliente,
                  "consulta_cliente"),
         cadastro("cadastro_cliente_conveniado", "Cadastro de Cliente Conveniado",
                  "Cliente_Conveniado", nullptr, "consulta_cliente_conveniado"),

@@ -669,8 +669,8 @@ class TstProduto : public QObject
         QCOMPARE(precoVenda(amb, u"Bomba", {2, 1}), antigo);
     }
 
-    // A date typed in part is reported on the field rather than stored as no
-    // date; nothing is stored and the user goes on at the field.
+    // A date typed in part is no date: it is stored as the zero date and the
+    // record is stored with everything else typed.
     void dataIncompleta_data() { qpx::test::addEngineRows(); }
     void dataIncompleta()
     {
@@ -685,13 +685,19 @@ class TstProduto : public QObject
         t.tecla(Qt::Key_D, Qt::AltModifier);
         QCOMPARE(t.foco(), QStringLiteral("msk_data_ultima_compra"));
         t.digita(QStringLiteral("1203"));
+        t.tecla(Qt::Key_A, Qt::AltModifier);
+        QCOMPARE(t.foco(), QStringLiteral("msk_data_acerto"));
+        t.digita(QStringLiteral("31022024")); // no such day
         amb.caixas.clear();
+        amb.caixas.answer(MsgAnswer::No); // the price in this company only
         t.tecla(Qt::Key_F11);
         QCOMPARE(amb.caixas.shown.size(), 1);
-        QCOMPARE(amb.caixas.lastText(), QStringLiteral("Tipos incompatíveis."));
-        QCOMPARE(t.modo(), 2);
-        QCOMPARE(t.foco(), QStringLiteral("msk_data_ultima_compra"));
-        QVERIFY(!le(amb, u"Produto", {1})->date(u"Data Ultima Compra").isValid());
+        QCOMPARE(amb.caixas.lastTitle(), QStringLiteral("Alteração de Preços"));
+        QCOMPARE(t.modo(), 0);
+        const auto produto = le(amb, u"Produto", {1});
+        QVERIFY(!produto->date(u"Data Ultima Compra").isValid());
+        QVERIFY(!produto->date(u"Data Acerto").isValid());
+        QCOMPARE(t.texto("msk_data_ultima_compra"), QStringLiteral("//")); // the empty form
     }
 
     // F5 opens the product lookup; the product chosen there is shown, also

@@ -3,6 +3,7 @@
 // driven by key presses, on SQLite and on MariaDB.
 #include "data/entities/cliente.h"
 #include "data/entity.h"
+#include "screens/framework/fontes.h"
 #include "screens/framework/simples.h"
 #include "services/money.h"
 #include "services/password.h"
@@ -15,9 +16,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTimer>
-#include <QTreeWidget>
 
 using namespace regtest;
 using qpx::Money;
@@ -27,7 +26,6 @@ using qpx::screens::CadastroDecl;
 using qpx::screens::CampoDecl;
 using qpx::screens::CampoExtras;
 using qpx::screens::declaracaoSimples;
-using qpx::screens::EmEdicao;
 using qpx::screens::GradeDecl;
 using qpx::screens::Proposta;
 using qpx::screens::Regra;
@@ -38,16 +36,10 @@ namespace {
 CampoDecl linha(const char* controle, const char* rotulo, int n, int largura, int tamanho,
                 Tipo tipo, const char* propriedade, CampoExtras x = {}, const char* formato = "")
 {
-    const int topo = 240 + n * 360;
-    return {QLatin1String(controle),
-            QString::fromUtf8(rotulo),
-            {120, topo, 1500, 255},
-            {1700, topo, largura, 285},
-            tamanho,
-            tipo,
-            QLatin1String(formato),
-            QLatin1String(propriedade),
-            std::move(x)};
+    if (*formato) x.formato = QLatin1String(formato);
+    const qpx::screens::Linhas linhas{
+        .esquerdaRotulo = 120, .larguraRotulo = 1500, .esquerdaCampo = 1700};
+    return linhas.campo(controle, rotulo, n, largura, tamanho, tipo, propriedade, std::move(x));
 }
 
 GradeDecl gradeCodigoENome()
@@ -70,7 +62,8 @@ CadastroDecl cartoes()
     d.dados = {120, 60, 5895, 2200};
     d.campos = {
         linha("txt_codigo", "Có&digo", 0, 435, 3, Tipo::Digitos, "Codigo"),
-        linha("txt_nome", "&Nome", 1, 3000, 30, Tipo::Texto, "Nome", {.maiusculas = true}),
+        linha("txt_nome", "&Nome", 1, 3000, 30, Tipo::Texto, "Nome",
+              {.texto = {.maiusculas = true}}),
         linha("msk_taxa", "&Taxa", 2, 1200, 12, Tipo::Valor, "Taxa de Custo", {}, "###,##0.00"),
         linha("txt_dias", "Pra&zo", 3, 500, 6, Tipo::Texto, "Dias de Prazo"),
     };
@@ -88,13 +81,14 @@ CadastroDecl combustiveis()
     d.tabela = QStringLiteral("Combustivel");
     d.dados = {120, 60, 5895, 2200};
     d.campos = {
-        linha("txt_codigo", "Có&digo", 0, 375, 2, Tipo::Texto, "Codigo", {.maiusculas = true}),
+        linha("txt_codigo", "Có&digo", 0, 375, 2, Tipo::Texto, "Codigo",
+              {.texto = {.maiusculas = true}}),
         linha("txt_nome", "&Nome", 1, 3000, 20, Tipo::Texto, "Nome"),
     };
     d.grade = gradeCodigoENome();
     d.chave.proposta = Proposta::Nenhuma;
     d.focoInclusao = QStringLiteral("txt_codigo");
-    d.codigoExiste = QStringLiteral("Já existe combustível com este código.");
+    d.mensagens.codigoExiste = QStringLiteral("Já existe combustível com este código.");
     return d;
 }
 
@@ -123,12 +117,14 @@ CadastroDecl folhas()
     return d;
 }
 
-// Earnings and deductions on two tab pages: an option pair, a check box, a
-// list, several lines, an extra button, an item grid and a tree.
-CadastroDecl proventos(int* calculos)
+// Two tab pages with frames over a table whose columns have the kinds shown
+// here: an option pair, a check box, a list, several lines of limited length,
+// and a button of the screen enabled while editing.
+CadastroDecl paginas(int* calculos)
 {
     CadastroDecl d;
-    d.programa = QStringLiteral("cadastro_teste_provento");
+    d.programa = QStringLiteral("cadastro_teste_paginas");
+    d.titulo = QStringLiteral("Páginas");
     d.tabela = QStringLiteral("Tabela_Provento_Desconto");
     d.largura = 7000;
     d.altura = 6000;
@@ -143,14 +139,14 @@ CadastroDecl proventos(int* calculos)
         linha("txt_codigo", "Có&digo", 0, 435, 3, Tipo::Digitos, "Codigo"),
         linha("txt_nome", "&Nome", 1, 3000, 40, Tipo::Texto, "Nome"),
         linha("opt_tipo", "", 0, 3000, 0, Tipo::Opcao, "Provento ou Desconto",
-              {.itens = {{QStringLiteral("&Provento"), QStringLiteral("P"),
-                          QStringLiteral("opt_provento")},
-                         {QStringLiteral("D&esconto"), QStringLiteral("D"),
-                          QStringLiteral("opt_desconto")}},
-               .quadro = geral}),
+              {.quadro = geral,
+               .lista = {.itens = {{QStringLiteral("&Primeiro"), QStringLiteral("P"),
+                                    QStringLiteral("opt_primeiro")},
+                                   {QStringLiteral("&Segundo"), QStringLiteral("D"),
+                                    QStringLiteral("opt_segundo")}}}}),
         linha("chk_automatico", "&Automático", 1, 2000, 0, Tipo::Marca, "Automatico",
               {.quadro = geral,
-               // Automatic items are computed: Enter goes straight to the fraction.
+               // A ticked box skips the percentage: Enter goes straight to the list.
                .desvio =
                    [](const Cadastro& c) {
                        auto* b =
@@ -160,37 +156,30 @@ CadastroDecl proventos(int* calculos)
         linha("msk_percentual", "&Percentual", 2, 1200, 10, Tipo::Numero, "Percentual",
               {.quadro = geral}, "##0.00"),
         linha("cbo_fracao", "&Fração", 0, 2000, 0, Tipo::Lista, "Fracao",
-              {.itens = {{QStringLiteral("Mensal"), QStringLiteral("1/1")},
-                         {QStringLiteral("Quinzenal"), QStringLiteral("1/2")}},
-               .quadro = calculo}),
-        linha("txt_base", "&Base", 1, 4000, 255, Tipo::Memo, "Base para Calculo",
+              {.quadro = calculo,
+               .lista = {.itens = {{QStringLiteral("Um"), QStringLiteral("1/1")},
+                                   {QStringLiteral("Meio"), QStringLiteral("1/2")}}}}),
+        linha("txt_base", "&Base", 1, 4000, 12, Tipo::Memo, "Base para Calculo",
               {.quadro = calculo}),
     };
-    d.campos[3].pos.altura = 285; // the check box carries its own caption
     d.validacoes = {
         {QStringLiteral("txt_nome"), Regra::Preenchido, QStringLiteral("Nome?")},
         {QStringLiteral("opt_tipo"),
          Regra::Preenchido,
-         QStringLiteral("Provento ou desconto?"),
+         QStringLiteral("Primeiro ou segundo?"),
          {},
          0,
          {},
-         QStringLiteral("opt_provento")},
+         QStringLiteral("opt_primeiro")},
         {QStringLiteral("cbo_fracao"), Regra::ItemEscolhido, QStringLiteral("Fração?")},
     };
     d.botoes.topo = 4900;
     d.botoes.moveTopo = 4780;
     d.botoesExtras = {{QStringLiteral("cmd_calcula"),
                        QStringLiteral("Ca&lcula"),
-                       {3000, 1000, 795, 600},
-                       EmEdicao,
-                       [calculos](Cadastro&) { ++*calculos; },
-                       calculo}};
-    d.gradesItens = {{QStringLiteral("grd_faixas"),
-                      {3000, 1000, 3000, 900},
-                      {{QStringLiteral("De"), 1000}, {QStringLiteral("Até"), 1000}},
-                      geral}};
-    d.arvores = {{QStringLiteral("trv_menu"), {4000, 60, 2000, 900}, calculo}};
+                       {6000, 4900, 795, 600},
+                       qpx::screens::kEmEdicao,
+                       [calculos](Cadastro&) { ++*calculos; }}};
     d.grade.pos = {120, 3700, 6500, 1000};
     d.grade.colunas = {{QStringLiteral("Código"), 700}, {QStringLiteral("Nome"), 4000}};
     d.grade.campos = {QStringLiteral("Codigo"), QStringLiteral("Nome")};
@@ -214,22 +203,16 @@ CadastroDecl dependentes()
     };
     d.campos = {
         linha("cbo_funcionario", "&Funcionário", 0, 3000, 0, Tipo::Lista, "Codigo do Funcionario",
-              {.fonte = porEmpresa("SELECT Codigo, Nome FROM Funcionario WHERE Empresa = ? "
-                                   "ORDER BY Nome"),
-               .colunasTexto = {QStringLiteral("Codigo"), QStringLiteral("Nome")},
-               .colunaValor = QStringLiteral("Codigo")}),
+              {.lista = {.fonte = porEmpresa("SELECT Codigo, Nome FROM Funcionario WHERE "
+                                             "Empresa = ? ORDER BY Nome"),
+                         .colunasTexto = {QStringLiteral("Codigo"), QStringLiteral("Nome")},
+                         .colunaValor = QStringLiteral("Codigo")}}),
         linha("txt_codigo", "Có&digo", 1, 435, 2, Tipo::Digitos, "Codigo do Dependente"),
         linha("txt_nome", "&Nome", 2, 3000, 40, Tipo::Texto, "Nome"),
         linha("msk_nascimento", "Nas&cimento", 3, 1200, 0, Tipo::Data, "Data de Nascimento"),
         linha("chk_invalido", "&Inválido", 4, 1500, 0, Tipo::Marca, "Invalido"),
         linha("dtcbo_grau", "&Grau", 5, 2000, 0, Tipo::ListaDados, "Grau de Dependencia",
-              {.fonte =
-                   [] {
-                       return qpx::screens::FonteLista{QStringLiteral(
-                           "SELECT Codigo, Nome FROM Grau_Dependencia ORDER BY Nome")};
-                   },
-               .colunasTexto = {QStringLiteral("Nome")},
-               .colunaValor = QStringLiteral("Codigo")}),
+              {.lista = qpx::screens::codigoENome(QStringLiteral("Grau_Dependencia"))}),
     };
     d.grade.pos = {120, 2500, 5895, 1000};
     d.grade.colunas = {{QStringLiteral("Funcionário"), 1000},
@@ -245,7 +228,7 @@ CadastroDecl dependentes()
     d.chave.colunasGrade = {0, 1};
     d.chave.proposta = Proposta::Nenhuma;
     d.focoInclusao = QStringLiteral("cbo_funcionario");
-    d.codigoExiste = QStringLiteral("Já existe dependente com este código.");
+    d.mensagens.codigoExiste = QStringLiteral("Já existe dependente com este código.");
     d.campoNome.clear();
     return d;
 }
@@ -261,9 +244,10 @@ CadastroDecl empresas()
     d.campos = {
         linha("txt_codigo", "Có&digo", 0, 435, 3, Tipo::Digitos, "Codigo"),
         linha("txt_nome", "&Nome", 1, 3000, 40, Tipo::Texto, "Nome"),
-        linha("msk_cep", "C&EP", 2, 1200, 0, Tipo::Mascara, "CEP", {.mascara = "##.###-###"}),
+        linha("msk_cep", "C&EP", 2, 1200, 0, Tipo::Mascara, "CEP",
+              {.mascara = {.mascara = "##.###-###"}}),
         linha("msk_cgc", "C&NPJ", 3, 2200, 0, Tipo::Mascara, "CGC",
-              {.mascara = "##.###.###/####-##"}),
+              {.mascara = {.mascara = "##.###.###/####-##"}}),
         linha("chk_inativo", "&Inativo", 4, 1500, 0, Tipo::Marca, "Inativo"),
         linha("lbl_nome", "", 5, 3000, 0, Tipo::Rotulo, "Nome"),
     };
@@ -553,8 +537,8 @@ class TstRegisterCampos : public QObject
         QCOMPARE(amb.conta(QStringLiteral("SELECT COUNT(*) FROM Tabela_Folha")), 1);
     }
 
-    // Tab pages, frames, an option pair, a check box, a list, several lines,
-    // an extra button and an item grid enabled by mode, and a tree.
+    // Tab pages, frames, an option pair, a check box, a list, several lines of
+    // limited length, and a button of the screen enabled in editing only.
     void pagesAndKinds_data() { qpx::test::addEngineRows(); }
     void pagesAndKinds()
     {
@@ -562,30 +546,25 @@ class TstRegisterCampos : public QObject
         QPX_SCRATCH_DATABASE(db, engine);
         Ambiente amb(db);
         int calculos = 0;
-        Tela t(proventos(&calculos));
+        Tela t(paginas(&calculos));
         ABRE(t);
         auto* abas = t.w->findChild<QTabWidget*>("tab_dados");
         QVERIFY(abas);
         QCOMPARE(abas->count(), 2);
-        QVERIFY(t.w->findChild<QTreeWidget*>("trv_menu"));
-        auto* faixas = t.w->findChild<QTableWidget*>("grd_faixas");
-        QVERIFY(faixas);
-        QCOMPARE(faixas->editTriggers(), QAbstractItemView::NoEditTriggers);
         QAbstractButton* calcula = t.cmd("cmd_calcula");
         QVERIFY(calcula && !calcula->isEnabled());
         QCOMPARE(t.habilitados(), kTabelaVazia);
 
         t.tecla(Qt::Key_F2);
         QVERIFY(calcula->isEnabled());
-        QVERIFY(faixas->editTriggers() != QAbstractItemView::NoEditTriggers);
         t.digita(QStringLiteral("Horas extras"));
         // A rule on the other page turns to it and puts the focus on its field.
         abas->setCurrentIndex(1);
         t.tecla(Qt::Key_F11);
-        QCOMPARE(ultimaCaixa(amb), QStringLiteral("Atenção! | Provento ou desconto?"));
+        QCOMPARE(ultimaCaixa(amb), QStringLiteral("Atenção! | Primeiro ou segundo?"));
         QCOMPARE(abas->currentIndex(), 0);
-        QCOMPARE(t.foco(), QStringLiteral("opt_provento"));
-        t.tecla(Qt::Key_Space); // chooses Provento
+        QCOMPARE(t.foco(), QStringLiteral("opt_primeiro"));
+        t.tecla(Qt::Key_Space); // chooses the first
         // Enter moves on from the option pair to the check box; a ticked box
         // skips the percentage and goes to the list on the other page.
         t.tecla(Qt::Key_Return);
@@ -597,7 +576,10 @@ class TstRegisterCampos : public QObject
         t.tecla(Qt::Key_Down);
         t.tecla(Qt::Key_Return);
         QCOMPARE(t.foco(), QStringLiteral("txt_base"));
-        t.digita(QStringLiteral("Salario"));
+        // The lines take no more than their column holds, typed or pasted.
+        t.digita(QStringLiteral("Salario base mensal"));
+        QCOMPARE(t.w->findChild<QPlainTextEdit*>("txt_base")->toPlainText(),
+                 QStringLiteral("Salario base"));
         // Enter in the lines moves on rather than breaking the line.
         t.tecla(Qt::Key_Return);
         QCOMPARE(t.foco(), QStringLiteral("cmd_ok"));
@@ -606,6 +588,8 @@ class TstRegisterCampos : public QObject
         amb.caixas.clear();
         t.tecla(Qt::Key_F11);
         QVERIFY2(amb.caixas.shown.isEmpty(), qPrintable(ultimaCaixa(amb)));
+        // Browsing again: the screen's own button is off with the editing.
+        QCOMPARE(t.modo(), 0);
         QVERIFY(!calcula->isEnabled());
 
         auto e = qpx::makeEntity(db.db(), u"Tabela_Provento_Desconto");
@@ -613,18 +597,19 @@ class TstRegisterCampos : public QObject
         QCOMPARE(e->text(u"Provento ou Desconto"), QStringLiteral("P"));
         QCOMPARE(e->flag(u"Automatico"), true);
         QCOMPARE(e->text(u"Fracao"), QStringLiteral("1/1"));
-        QCOMPARE(e->text(u"Base para Calculo"), QStringLiteral("Salario"));
+        QCOMPARE(e->text(u"Base para Calculo"), QStringLiteral("Salario base"));
 
         // Shown again from the record: every kind back in its control.
         t.tecla(Qt::Key_F2);
-        QVERIFY(!t.w->findChild<QRadioButton*>("opt_provento")->isChecked());
+        QVERIFY(!t.w->findChild<QRadioButton*>("opt_primeiro")->isChecked());
         QVERIFY(!t.w->findChild<QCheckBox*>("chk_automatico")->isChecked());
         t.tecla(Qt::Key_F12);
-        QVERIFY(t.w->findChild<QRadioButton*>("opt_provento")->isChecked());
+        QVERIFY(!calcula->isEnabled());
+        QVERIFY(t.w->findChild<QRadioButton*>("opt_primeiro")->isChecked());
         QVERIFY(t.w->findChild<QCheckBox*>("chk_automatico")->isChecked());
-        QCOMPARE(t.w->findChild<QComboBox*>("cbo_fracao")->currentText(), QStringLiteral("Mensal"));
+        QCOMPARE(t.w->findChild<QComboBox*>("cbo_fracao")->currentText(), QStringLiteral("Um"));
         QCOMPARE(t.w->findChild<QPlainTextEdit*>("txt_base")->toPlainText(),
-                 QStringLiteral("Salario"));
+                 QStringLiteral("Salario base"));
     }
 
     // A key of a list and a field, a zero date shown as the empty form, a check

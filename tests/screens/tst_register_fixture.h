@@ -100,7 +100,7 @@ class Tela
     {
         return qobject_cast<qpx::screens::Cadastro*>(w.get());
     }
-    int modo() const { return cadastro()->modo(); }
+    int modo() const { return int(cadastro()->modo()); }
 
     QLineEdit* txt(const QString& nome) const { return w->findChild<QLineEdit*>(nome); }
     QString texto(const QString& nome) const { return txt(nome)->text(); }

@@ -6,6 +6,7 @@
 #include "data/dialect.h"
 #include "data/entities.h"
 #include "platform/waitguard.h"
+#include "screens/framework/fontes.h"
 #include "screens/framework/helpers.h"
 #include "services/globals.h"
 #include "services/messages.h"
@@ -21,54 +22,24 @@ namespace {
 const QString kSerie = QStringLiteral("txtNumeroSerie");
 const QString kVenda = QStringLiteral("msk_venda");
 
-// Rows of the data frame, in twips: labels at the left, fields beside them.
-constexpr int kLinha0 = 240, kPassoLinha = 360;
-constexpr int kEsquerdaRotulo = 180, kLarguraRotulo = 1935, kEsquerdaCampo = 2220;
-constexpr int kAlturaCampo = 285, kAlturaLista = 315;
-
-constexpr int linha(int n)
-{
-    return kLinha0 + n * kPassoLinha;
-}
-
-CampoDecl campo(const char* controle, const char* rotulo, int n, int largura, int tamanho,
-                Tipo tipo, const char* propriedade, CampoExtras x = {})
-{
-    const bool lista = tipo == Tipo::Lista || tipo == Tipo::ListaDados;
-    return {QLatin1String(controle),
-            QString::fromUtf8(rotulo),
-            {kEsquerdaRotulo, linha(n), kLarguraRotulo, 255},
-            {kEsquerdaCampo, linha(n), largura, lista ? kAlturaLista : kAlturaCampo},
-            tamanho,
-            tipo,
-            tipo == Tipo::Preco ? QStringLiteral("###0.0000") : QString(),
-            QLatin1String(propriedade),
-            std::move(x)};
-}
-
-FonteLista combustiveis()
-{
-    return {QStringLiteral("SELECT Codigo, Nome FROM Combustivel WHERE Empresa = ? ORDER BY Nome"),
-            {int(globals().DadosChamada.Empresa)}};
-}
+// Rows of the data frame: labels at the left, fields beside them.
+constexpr Linhas kLinhas{.esquerdaRotulo = 180, .larguraRotulo = 1935, .esquerdaCampo = 2220};
 
 // The active products of group 4 (fuels).
 FonteLista produtos()
 {
     const Dialect& d = acessoDados().dialect();
     return {QStringLiteral("SELECT Codigo, Nome FROM Produto WHERE Inativo = ? AND ") +
-                d.id(u"Codigo do Grupo") + QStringLiteral(" = 4 ORDER BY Nome"),
+                d.id(u"Codigo do Grupo") + QStringLiteral(" = 4 ORDER BY ") +
+                d.collated(QStringLiteral("Nome")),
             {d.boolValue(false)}};
 }
 
 CadastroDecl declaracaoBomba()
 {
-    const CampoExtras precos{.formatoSaida = QStringLiteral("###,##0.0000")};
-    const CampoExtras nomeECodigo{.fonte = {},
-                                  .colunasTexto = {QStringLiteral("Nome")},
-                                  .colunaValor = QStringLiteral("Codigo")};
-    CampoExtras combustivel = nomeECodigo, produto = nomeECodigo;
-    combustivel.fonte = &combustiveis;
+    const CampoExtras preco{.formato = QStringLiteral("###0.0000"),
+                            .numero = {.formatoSaida = QStringLiteral("###,##0.0000")}};
+    AjustesLista produto = codigoENome(QStringLiteral("Produto"));
     produto.fonte = &produtos;
 
     CadastroDecl d;
@@ -76,26 +47,27 @@ CadastroDecl declaracaoBomba()
     d.largura = 6135;
     d.altura = 4695;
     d.dados = {120, 60, 5895, 3495};
+    const Linhas& l = kLinhas;
     d.campos = {
-        campo("txt_codigo", "&Número do Bico", 0, 435, 3, Tipo::Digitos, "Codigo"),
-        campo("dtcbo_combustivel", "Co&mbustível", 1, 3375, 0, Tipo::ListaDados,
-              "Tipo de Combustivel", combustivel),
+        l.campo("txt_codigo", "&Número do Bico", 0, 435, 3, Tipo::Digitos, "Codigo"),
+        l.campo("dtcbo_combustivel", "Co&mbustível", 1, 3375, 0, Tipo::ListaDados,
+                "Tipo de Combustivel", {.lista = combustiveisDaEmpresa()}),
         // The serial number selects its text on entry like the code and prices;
         // the one-character tank and island do not.
-        campo("txtNumeroSerie", "&Número de Série", 2, 1335, 10, Tipo::Texto, "Numero de Serie",
-              {.seleciona = true}),
-        campo("msk_custo", "&Preço de Custo", 3, 1335, 10, Tipo::Preco, "Preco de Custo", precos),
-        campo("msk_venda", "Preço de &Venda", 4, 1335, 10, Tipo::Preco, "Preco de Venda", precos),
-        campo("txt_tanque", "Número do &Tanque", 5, 255, 1, Tipo::Digitos, "Numero do Tanque",
-              {.seleciona = false}),
-        campo("txt_numero_ilha", "Número da &Ilha", 6, 255, 1, Tipo::Digitos, "Numero da Ilha",
-              {.seleciona = false}),
-        campo("cbo_tipo_preco", "Tipo de Preço", 7, 1455, 0, Tipo::Lista, "Tipo de Preco",
-              {.itens = {{QStringLiteral("À Vista"), QStringLiteral("V")},
-                         {QStringLiteral("À Prazo"), QStringLiteral("P")}},
-               .abreAoEntrar = true}),
-        campo("dtcbo_produto", "Produto", 8, 3375, 0, Tipo::ListaDados, "Codigo do Produto",
-              produto),
+        l.campo("txtNumeroSerie", "&Número de Série", 2, 1335, 10, Tipo::Texto, "Numero de Serie",
+                {.seleciona = true}),
+        l.campo("msk_custo", "&Preço de Custo", 3, 1335, 10, Tipo::Preco, "Preco de Custo", preco),
+        l.campo("msk_venda", "Preço de &Venda", 4, 1335, 10, Tipo::Preco, "Preco de Venda", preco),
+        l.campo("txt_tanque", "Número do &Tanque", 5, 255, 1, Tipo::Digitos, "Numero do Tanque",
+                {.seleciona = false}),
+        l.campo("txt_numero_ilha", "Número da &Ilha", 6, 255, 1, Tipo::Digitos, "Numero da Ilha",
+                {.seleciona = false}),
+        l.campo("cbo_tipo_preco", "Tipo de Preço", 7, 1455, 0, Tipo::Lista, "Tipo de Preco",
+                {.lista = {.itens = {{QStringLiteral("À Vista"), QStringLiteral("V")},
+                                     {QStringLiteral("À Prazo"), QStringLiteral("P")}},
+                           .abreAoEntrar = true}}),
+        l.campo("dtcbo_produto", "Produto", 8, 3375, 0, Tipo::ListaDados, "Codigo do Produto",
+                {.lista = produto}),
     };
     d.chave.padrao = QStringLiteral("###0"); // nozzle numbers without leading zeros: "1", "10"
     d.validacoes = {
@@ -116,9 +88,10 @@ CadastroDecl declaracaoBomba()
         {QStringLiteral("dtcbo_produto"), Regra::ItemEscolhido,
          QStringLiteral("Escolha um produto.")},
     };
-    d.codigoExiste = QStringLiteral("Já existe bico de combustível cadastrado com este código.");
+    d.mensagens.codigoExiste =
+        QStringLiteral("Já existe bico de combustível cadastrado com este código.");
     d.campoNome.clear();
-    d.mensagens.tituloExclusao = QStringLiteral("Exclusão de Registro!");
+    d.mensagens.exclusao.titulo = QStringLiteral("Exclusão de Registro!");
     // The proposed code can still be changed, but the user usually starts with the fuel.
     d.focoInclusao = QStringLiteral("dtcbo_combustivel");
     d.focoAlteracao = QStringLiteral("msk_custo");
@@ -132,7 +105,7 @@ CadastroBomba::CadastroBomba(QWidget* parent)
 {
     m_link->setConversaoBico([this](int bico) { return converteBico(bico); });
     connect(m_link.get(), &AutomacaoLink::precoLido, this, &CadastroBomba::precoLido);
-    connect(campo(kVenda), &QLineEdit::textEdited, this, [this] { m_precoDigitado = true; });
+    connect(campoTexto(kVenda), &QLineEdit::textEdited, this, [this] { m_precoDigitado = true; });
     montaGuardaDeEspera();
 }
 
@@ -145,7 +118,7 @@ bool CadastroBomba::automacaoLigada() const
 
 Money CadastroBomba::precoVendaDigitado() const
 {
-    return ConvertePreco(campo(kVenda)->text());
+    return ConvertePreco(campoTexto(kVenda)->text());
 }
 
 // ---------------------------------------------------------------- life cycle
@@ -220,7 +193,7 @@ bool CadastroBomba::AntesDeGravar()
 {
     // A new nozzle sends nothing to the pump.
     m_precoAnterior = m_precoSalvo;
-    m_mudaNaBomba = modo() == Alterando && automacaoLigada() &&
+    m_mudaNaBomba = modo() == Modo::Alterando && automacaoLigada() &&
                     m_precoSalvo != precoVendaDigitado() &&
                     msgAsk(QStringLiteral("Deseja mudar o preço pela automação?"),
                            QStringLiteral("Alteração de Preço!"));
@@ -234,7 +207,7 @@ void CadastroBomba::DepoisDeGravar()
     // The pump sells at what the register holds: it learns the price only
     // once the register has stored it.
     if (m_mudaNaBomba)
-        m_link->enviaPrecoNovo(codigoAtual().toInt(), m_precoAnterior, campo(kVenda)->text(),
+        m_link->enviaPrecoNovo(codigoAtual().toInt(), m_precoAnterior, campoTexto(kVenda)->text(),
                                venda);
     m_mudaNaBomba = false;
 }
@@ -245,14 +218,14 @@ bool CadastroBomba::eventFilter(QObject* obj, QEvent* e)
 {
     // The screen sees the focus before the field does: the price is asked for
     // before the field selects its text.
-    if (e->type() == QEvent::FocusIn && obj == campo(kVenda) && focoPeloUsuario(e))
+    if (e->type() == QEvent::FocusIn && obj == campoTexto(kVenda) && focoPeloUsuario(e))
         entradaPrecoVenda();
     return Cadastro::eventFilter(obj, e);
 }
 
 void CadastroBomba::entradaPrecoVenda()
 {
-    if (!automacaoLigada() || modo() != Alterando) return;
+    if (!automacaoLigada() || modo() != Modo::Alterando) return;
     m_precoDigitado = false;
     m_link->solicitaPrecoAtual(codigoAtual().toInt());
 }
@@ -262,8 +235,8 @@ void CadastroBomba::precoLido(const QString& texto)
     // A reply that arrives after the alteration ended (Ok, Cancelar) would put
     // into a browsed record a price that is not the stored one; one that
     // arrives after the user began typing would replace what was typed.
-    if (modo() != Alterando || m_precoDigitado) return;
-    campo(kVenda)->setText(texto);
+    if (modo() != Modo::Alterando || m_precoDigitado) return;
+    campoTexto(kVenda)->setText(texto);
 }
 
 } // namespace qpx::screens

@@ -16,28 +16,12 @@ const QString kCodigo = QStringLiteral("txt_codigo");
 const QString kCapacidade = QStringLiteral("txt_capacidade_armazenamento");
 const QString kPrecoMedio = QStringLiteral("txt_preco_medio");
 
-// Rows of the data frame, in twips: labels at the left, fields beside them.
-constexpr int kLinha0 = 240, kPassoLinha = 360;
-constexpr int kEsquerdaRotulo = 180, kLarguraRotulo = 2535, kEsquerdaCampo = 2820;
-
-CampoDecl campo(const char* controle, const char* rotulo, int n, int largura, int tamanho,
-                Tipo tipo, const char* formato, const char* propriedade, CampoExtras x = {})
-{
-    const int topo = kLinha0 + n * kPassoLinha;
-    return {QLatin1String(controle),
-            QString::fromUtf8(rotulo),
-            {kEsquerdaRotulo, topo, kLarguraRotulo, 255},
-            {kEsquerdaCampo, topo, largura, 285},
-            tamanho,
-            tipo,
-            QLatin1String(formato),
-            QLatin1String(propriedade),
-            std::move(x)};
-}
+// Rows of the data frame: labels at the left, fields beside them.
+constexpr Linhas kLinhas{.esquerdaRotulo = 180, .larguraRotulo = 2535, .esquerdaCampo = 2820};
 
 bool capacidadeInformada(const Cadastro& tela)
 {
-    return ConverteValor(tela.campoDecl(kCapacidade)->texto()) > Money();
+    return ConverteValor(tela.campo(kCapacidade)->texto()) > Money();
 }
 
 CadastroDecl declaracaoCombustivel()
@@ -47,17 +31,19 @@ CadastroDecl declaracaoCombustivel()
     d.largura = 7635;
     d.altura = 5745;
     d.dados = {120, 60, 7395, 2115};
+    const Linhas& l = kLinhas;
     d.campos = {
         // Any key: a one-letter code is typed with its blank ("G ").
-        campo("txt_codigo", "Código do Co&mbustível", 0, 375, 2, Tipo::Texto, "", "Codigo",
-              {.seleciona = true}),
-        campo("txt_nome", "&Nome do Combustível", 1, 2655, 20, Tipo::Texto, "", "Nome"),
-        campo("txt_quantidade_estoque", "&Quantidade em Estoque", 2, 1455, 13, Tipo::Numero,
-              "##,###,##0.00", "Quantidade em Estoque"),
-        campo("txt_capacidade_armazenamento", "Capacidade de &Armazenamento", 3, 1455, 13,
-              Tipo::Numero, "##,###,##0.00", "Capacidade de Armazenamento"),
-        campo("txt_preco_medio", "&Preço de Venda Médio", 4, 1455, 13, Tipo::Numero, "###,##0.0000",
-              "Preco Medio"),
+        l.campo("txt_codigo", "Código do Co&mbustível", 0, 375, 2, Tipo::Texto, "Codigo",
+                {.seleciona = true}),
+        l.campo("txt_nome", "&Nome do Combustível", 1, 2655, 20, Tipo::Texto, "Nome"),
+        l.campo("txt_quantidade_estoque", "&Quantidade em Estoque", 2, 1455, 13, Tipo::Numero,
+                "Quantidade em Estoque", {.formato = QStringLiteral("##,###,##0.00")}),
+        l.campo("txt_capacidade_armazenamento", "Capacidade de &Armazenamento", 3, 1455, 13,
+                Tipo::Numero, "Capacidade de Armazenamento",
+                {.formato = QStringLiteral("##,###,##0.00")}),
+        l.campo("txt_preco_medio", "&Preço de Venda Médio", 4, 1455, 13, Tipo::Numero,
+                "Preco Medio", {.formato = QStringLiteral("###,##0.0000")}),
     };
     d.grade.pos = {120, 2235, 7395, 2415};
     d.grade.colunas = {
@@ -90,9 +76,9 @@ CadastroDecl declaracaoCombustivel()
          &capacidadeInformada},
         {kPrecoMedio, Regra::Predicado, {}, {}, 0, &ValidaPrecoMedio},
     };
-    d.codigoExiste = QStringLiteral("Já existe combustível cadastrado com este código.");
-    d.nomeExiste = QStringLiteral("Já existe combustível cadastrado com este nome.");
-    d.mensagens.tituloExclusao = QStringLiteral("Exclusão de Registro!");
+    d.mensagens.codigoExiste = QStringLiteral("Já existe combustível cadastrado com este código.");
+    d.mensagens.nomeExiste = QStringLiteral("Já existe combustível cadastrado com este nome.");
+    d.mensagens.exclusao.titulo = QStringLiteral("Exclusão de Registro!");
     d.focoInclusao = kCodigo;
     d.focoAlteracao = QStringLiteral("txt_quantidade_estoque");
     d.reativaSeEmpresaMudou = true;
@@ -118,13 +104,13 @@ bool ValidaPrecoMedio(const Cadastro& tela)
                 d.id(u"Preco de Venda") + QStringLiteral(" FROM Bomba WHERE Empresa = ? AND ") +
                 d.id(u"Tipo de Combustivel") + QStringLiteral(" = ? ORDER BY ") +
                 d.id(u"Tipo de Preco") + QStringLiteral(" DESC") + d.limit1(),
-            {int(globals().DadosChamada.Empresa), tela.campoDecl(kCodigo)->texto()});
+            {int(globals().DadosChamada.Empresa), tela.campo(kCodigo)->texto()});
         if (!rs.eof()) {
             custo = rs.field(0).value.value<Money>();
             venda = rs.field(1).value.value<Money>();
         }
     }
-    const Money medio = ConverteNumero(tela.campoDecl(kPrecoMedio)->texto());
+    const Money medio = ConverteNumero(tela.campo(kPrecoMedio)->texto());
     QString pergunta, titulo;
     if (medio < custo) {
         pergunta = QStringLiteral("O preço de venda médio não pode ser menor que: ") +

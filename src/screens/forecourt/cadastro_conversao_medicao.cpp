@@ -8,9 +8,9 @@ namespace qpx::screens {
 
 namespace {
 
-// Rows of the data frame, in twips.
-constexpr int kLinha0 = 300, kPassoLinha = 360;
-constexpr int kEsquerdaRotulo = 180, kLarguraRotulo = 2895, kEsquerdaCampo = 3180;
+// Rows of the data frame: labels at the left, fields beside them.
+constexpr Linhas kLinhas{
+    .topo = 300, .esquerdaRotulo = 180, .larguraRotulo = 2895, .esquerdaCampo = 3180};
 
 // Measures and volumes are whole numbers; an unreadable one is the
 // conversion error of the field.
@@ -23,21 +23,15 @@ Leitura leLitros(QStringView texto)
     return {Money::fromInteger(*n), {}};
 }
 
-CampoDecl campoDecl(const char* controle, const char* rotulo, int n, int largura, int tamanho,
-                    const char* formato, const char* propriedade)
+CampoDecl litros(const char* controle, const char* rotulo, int n, int largura, int tamanho,
+                 const char* formato, const char* propriedade)
 {
-    const int topo = kLinha0 + n * kPassoLinha;
     // A visited volume is never left empty; the measure may be.
-    return {QLatin1String(controle),
-            QString::fromUtf8(rotulo),
-            {kEsquerdaRotulo, topo, kLarguraRotulo, 255},
-            {kEsquerdaCampo, topo, largura, 285},
-            tamanho,
-            Tipo::Numero,
-            QLatin1String(formato),
-            QLatin1String(propriedade),
-            // Whole litres: a typed "." is the display's thousands point.
-            {.leitor = &leLitros, .vazioEZero = n > 0, .pontoEVirgula = false}};
+    // Whole litres: a typed "." is the display's thousands point.
+    return kLinhas.campo(controle, rotulo, n, largura, tamanho, Tipo::Numero, propriedade,
+                         {.formato = QLatin1String(formato),
+                          .vazioEZero = n > 0,
+                          .numero = {.leitor = &leLitros, .pontoEVirgula = false}});
 }
 
 ValidacaoDecl volumeInformado(int i, const char* tanque)
@@ -56,15 +50,15 @@ CadastroDecl declaracaoConversaoMedicao()
     d.altura = 3315;
     d.dados = {120, 60, 6795, 2175};
     d.campos = {
-        campoDecl("txt_medida", "&Medida", 0, 435, 3, "##0", "Medida"),
-        campoDecl("txt_medicao_tanque_10", "&Medição do tanque de 10.000 lts.", 1, 795, 6, "##,##0",
-                  "Medicao tanque 10"),
-        campoDecl("txt_medicao_tanque_15", "&Medição do tanque de 15.000 lts.", 2, 795, 6, "##,##0",
-                  "Medicao tanque 15"),
-        campoDecl("txt_medicao_tanque_20", "&Medição do tanque de 20.000 lts.", 3, 795, 6, "##,##0",
-                  "Medicao tanque 20"),
-        campoDecl("txt_medicao_tanque_30", "&Medição do tanque de 30.000 lts.", 4, 795, 6, "##,##0",
-                  "Medicao tanque 30"),
+        litros("txt_medida", "&Medida", 0, 435, 3, "##0", "Medida"),
+        litros("txt_medicao_tanque_10", "&Medição do tanque de 10.000 lts.", 1, 795, 6, "##,##0",
+               "Medicao tanque 10"),
+        litros("txt_medicao_tanque_15", "&Medição do tanque de 15.000 lts.", 2, 795, 6, "##,##0",
+               "Medicao tanque 15"),
+        litros("txt_medicao_tanque_20", "&Medição do tanque de 20.000 lts.", 3, 795, 6, "##,##0",
+               "Medicao tanque 20"),
+        litros("txt_medicao_tanque_30", "&Medição do tanque de 30.000 lts.", 4, 795, 6, "##,##0",
+               "Medicao tanque 30"),
     };
     d.botoes = BotoesDecl::linha(2340, 4740, true);
     d.chave.campos = {QStringLiteral("txt_medida")};
@@ -83,11 +77,11 @@ CadastroDecl declaracaoConversaoMedicao()
     };
     d.campoNome.clear();
     MensagensDecl& m = d.mensagens;
-    m.perguntaExclusao = QStringLiteral("Deseja Realmente Excluir Este Registro?");
-    m.tituloExclusao = QStringLiteral("Exclusão de Registro!");
-    m.naoExcluiu = QStringLiteral("Registro não excluido!");
-    m.tituloNaoExcluiu = QStringLiteral("Erro de Integridade!");
-    m.naoHaRegistro = QStringLiteral("Não há registros.");
+    m.exclusao = {QStringLiteral("Deseja Realmente Excluir Este Registro?"),
+                  QStringLiteral("Exclusão de Registro!")};
+    m.naoExcluiu = {QStringLiteral("Registro não excluido!"),
+                    QStringLiteral("Erro de Integridade!")};
+    m.naoHaRegistro.texto = QStringLiteral("Não há registros.");
     d.focoInclusao = QStringLiteral("txt_medicao_tanque_10");
     d.focoAlteracao = QStringLiteral("txt_medicao_tanque_10");
     // This screen is left by its Sair button only.

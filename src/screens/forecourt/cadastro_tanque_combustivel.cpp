@@ -3,37 +3,15 @@
 #include "data/acesso.h"
 #include "data/database.h"
 #include "screens/framework/cadastro.h"
+#include "screens/framework/fontes.h"
 #include "services/globals.h"
 
 namespace qpx::screens {
 
 namespace {
 
-// Rows of the data frame, in twips: labels at the left, fields beside them.
-constexpr int kLinha0 = 240, kPassoLinha = 360;
-constexpr int kEsquerdaRotulo = 180, kLarguraRotulo = 2535, kEsquerdaCampo = 2820;
-
-CampoDecl campo(const char* controle, const char* rotulo, int n, int largura, int tamanho,
-                Tipo tipo, const char* propriedade, CampoExtras x = {})
-{
-    const int topo = kLinha0 + n * kPassoLinha;
-    const bool lista = tipo == Tipo::ListaDados;
-    return {QLatin1String(controle),
-            QString::fromUtf8(rotulo),
-            {kEsquerdaRotulo, topo, kLarguraRotulo, 255},
-            {kEsquerdaCampo, topo, largura, lista ? 315 : 285},
-            tamanho,
-            tipo,
-            {},
-            QLatin1String(propriedade),
-            std::move(x)};
-}
-
-FonteLista combustiveis()
-{
-    return {QStringLiteral("SELECT Codigo, Nome FROM Combustivel WHERE Empresa = ? ORDER BY Nome"),
-            {int(globals().DadosChamada.Empresa)}};
-}
+// Rows of the data frame: labels at the left, fields beside them.
+constexpr Linhas kLinhas{.esquerdaRotulo = 180, .larguraRotulo = 2535, .esquerdaCampo = 2820};
 
 FonteLista capacidades()
 {
@@ -50,17 +28,17 @@ CadastroDecl declaracaoTanque()
     d.largura = 6135;
     d.altura = 5025;
     d.dados = {120, 60, 5895, 1395};
+    const Linhas& l = kLinhas;
     d.campos = {
-        campo("txt_numero_tanque", "&Número do Tanque", 0, 375, 2, Tipo::Digitos,
-              "Numero do Tanque"),
-        campo("dtcbo_combustivel", "Combustível", 1, 2895, 0, Tipo::ListaDados,
-              "Tipo de Combustivel",
-              {.fonte = &combustiveis,
-               .colunasTexto = {QStringLiteral("Nome")},
-               .colunaValor = QStringLiteral("Codigo")}),
-        campo("dtcbo_capacidade_tanque", "Capacidade de Armazenamento", 2, 1455, 0,
-              Tipo::ListaDados, "Capacidade de Armazenamento",
-              {.fonte = &capacidades, .colunasTexto = {capacidade}, .colunaValor = capacidade}),
+        l.campo("txt_numero_tanque", "&Número do Tanque", 0, 375, 2, Tipo::Digitos,
+                "Numero do Tanque"),
+        l.campo("dtcbo_combustivel", "Combustível", 1, 2895, 0, Tipo::ListaDados,
+                "Tipo de Combustivel", {.lista = combustiveisDaEmpresa()}),
+        l.campo("dtcbo_capacidade_tanque", "Capacidade de Armazenamento", 2, 1455, 0,
+                Tipo::ListaDados, "Capacidade de Armazenamento",
+                {.lista = {.fonte = &capacidades,
+                           .colunasTexto = {capacidade},
+                           .colunaValor = capacidade}}),
     };
     d.grade.pos = {120, 1515, 5895, 2415};
     d.grade.colunas = {
@@ -88,10 +66,11 @@ CadastroDecl declaracaoTanque()
         {QStringLiteral("dtcbo_capacidade_tanque"), Regra::ItemEscolhido,
          QStringLiteral("Escolha a capacidade de armazenamento.")},
     };
-    d.codigoExiste = QStringLiteral("Já existe tanque de combustível cadastrado com este código.");
+    d.mensagens.codigoExiste =
+        QStringLiteral("Já existe tanque de combustível cadastrado com este código.");
     d.campoNome.clear();
-    d.mensagens.perguntaExclusao = QStringLiteral("Deseja Realmente Excluir Este Registro?");
-    d.mensagens.tituloExclusao = QStringLiteral("Exclusão de Registro!");
+    d.mensagens.exclusao = {QStringLiteral("Deseja Realmente Excluir Este Registro?"),
+                            QStringLiteral("Exclusão de Registro!")};
     d.focoInclusao = QStringLiteral("dtcbo_combustivel");
     d.focoAlteracao = QStringLiteral("dtcbo_combustivel");
     return d;

@@ -18,25 +18,14 @@ CadastroDecl codigoENome(const CodigoENome& r)
 {
     CadastroDecl d;
     d.programa = QLatin1String(r.programa);
+    const Linhas linhas{
+        .topo = 300, .esquerdaRotulo = 180, .larguraRotulo = 1455, .esquerdaCampo = 1740};
     // A field of 2 characters is 375 wide, one of 3 is 435.
     const int larguraCodigo = r.tamanhoCodigo == 2 ? 375 : 435;
     d.campos = {
-        {QStringLiteral("txt_codigo"),
-         QStringLiteral("Có&digo"),
-         {180, 300, 1455, 255},
-         {1740, 300, larguraCodigo, 285},
-         r.tamanhoCodigo,
-         Tipo::Digitos,
-         {},
-         QStringLiteral("Codigo")},
-        {QStringLiteral("txt_nome"),
-         QStringLiteral("&Nome"),
-         {180, 660, 1455, 255},
-         {1740, 660, 3975, 285},
-         r.tamanhoNome,
-         Tipo::Texto,
-         {},
-         QStringLiteral("Nome")},
+        linhas.campo("txt_codigo", "Có&digo", 0, larguraCodigo, r.tamanhoCodigo, Tipo::Digitos,
+                     "Codigo"),
+        linhas.campo("txt_nome", "&Nome", 1, 3975, r.tamanhoNome, Tipo::Texto, "Nome"),
     };
     d.grade.pos = {120, 1200, 5895, 2415};
     d.grade.colunas = {{QStringLiteral("Código"), 700}, {QStringLiteral("Nome"), 4000}};
@@ -48,8 +37,9 @@ CadastroDecl codigoENome(const CodigoENome& r)
         {QStringLiteral("txt_nome"), Regra::Preenchido,
          QStringLiteral("Informe o nome do %1.").arg(r.nomeNoCodigo)},
     };
-    d.codigoExiste = QStringLiteral("Já existe %1 cadastrado com este código.").arg(r.substantivo);
-    d.nomeExiste =
+    d.mensagens.codigoExiste =
+        QStringLiteral("Já existe %1 cadastrado com este código.").arg(r.substantivo);
+    d.mensagens.nomeExiste =
         QStringLiteral("Existe outro %1 cadastrado com o mesmo nome.").arg(r.substantivo);
     return d;
 }
@@ -61,31 +51,12 @@ CadastroDecl historico()
     d.largura = 6615;
     d.altura = 5250;
     d.dados = {120, 60, 6375, 1275};
+    const Linhas linhas{
+        .topo = 180, .esquerdaRotulo = 120, .larguraRotulo = 1155, .esquerdaCampo = 1320};
     d.campos = {
-        {QStringLiteral("txt_codigo"),
-         QStringLiteral("Có&digo"),
-         {120, 180, 1155, 255},
-         {1320, 180, 555, 285},
-         4,
-         Tipo::Digitos,
-         {},
-         QStringLiteral("Codigo")},
-        {QStringLiteral("txt_natureza"),
-         QStringLiteral("N&atureza"),
-         {120, 540, 1155, 255},
-         {1320, 540, 255, 285},
-         1,
-         Tipo::Texto,
-         {},
-         QStringLiteral("Natureza")},
-        {QStringLiteral("txt_nome"),
-         QStringLiteral("&Nome"),
-         {120, 900, 1155, 255},
-         {1320, 900, 4935, 285},
-         30,
-         Tipo::Texto,
-         {},
-         QStringLiteral("Nome")},
+        linhas.campo("txt_codigo", "Có&digo", 0, 555, 4, Tipo::Digitos, "Codigo"),
+        linhas.campo("txt_natureza", "N&atureza", 1, 255, 1, Tipo::Texto, "Natureza"),
+        linhas.campo("txt_nome", "&Nome", 2, 4935, 30, Tipo::Texto, "Nome"),
     };
     d.grade.pos = {120, 1320, 6375, 2835};
     d.grade.colunas = {{QStringLiteral("Código"), 700},
@@ -106,9 +77,9 @@ CadastroDecl historico()
          {QStringLiteral("C"), QStringLiteral("D")}},
         {QStringLiteral("txt_nome"), Regra::Preenchido, QStringLiteral("Informe o Nome.")},
     };
-    d.codigoExiste = QStringLiteral("Já existe histórico cadastrado com este código.");
-    d.nomeExiste = QStringLiteral("Já existe histórico cadastrado com este nome.");
-    d.mensagens.tituloExclusao = QStringLiteral("Exclusão de Registro!");
+    d.mensagens.codigoExiste = QStringLiteral("Já existe histórico cadastrado com este código.");
+    d.mensagens.nomeExiste = QStringLiteral("Já existe histórico cadastrado com este nome.");
+    d.mensagens.exclusao.titulo = QStringLiteral("Exclusão de Registro!");
     d.chave.padrao = QStringLiteral("###0");
     d.focoInclusao = QStringLiteral("txt_natureza");
     d.chave.verificaSoAcimaDeZero = true;

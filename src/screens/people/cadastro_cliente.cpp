@@ -3,16 +3,16 @@
 #include "data/acesso.h"
 #include "data/database.h"
 #include "data/entities/cliente.h"
+#include "screens/framework/fontes.h"
 #include "screens/people/pessoas.h"
 #include "services/format.h"
-
-#include <QCheckBox>
 
 namespace qpx::screens {
 
 namespace {
 
-using pessoas::campo;
+using pessoas::kDireita;
+using pessoas::kEsquerda;
 
 // "1 - Dia 01 a 10 V. 15  |  Dia 11 a 20 V. 25  |  Dia 21 a 31 V. 05"
 QString textoDoVencimento(const Recordset& rs)
@@ -40,70 +40,66 @@ FonteLista vencimentos()
             QStringLiteral(" FROM Vencimento ORDER BY Codigo")};
 }
 
-FonteLista porNome(const char* tabela)
+// A list that opens when entered and shows a stored code only while its
+// table still holds it.
+AjustesLista lista(const char* tabela)
 {
-    const Dialect& d = acessoDados().dialect();
-    return {QStringLiteral("SELECT Codigo, Nome FROM %1 ORDER BY %2")
-                .arg(d.id(QString::fromLatin1(tabela)), d.collated(QStringLiteral("Nome")))};
-}
-
-CampoExtras lista(std::function<FonteLista()> fonte, const char* confirmaEm)
-{
-    CampoExtras x;
-    x.fonte = std::move(fonte);
-    x.colunasTexto = {QStringLiteral("Nome")};
-    x.colunaValor = QStringLiteral("Codigo");
+    AjustesLista x = codigoENome(QLatin1String(tabela));
     x.abreAoEntrar = true;
-    x.confirmaEm = QLatin1String(confirmaEm);
+    x.confirmaEm = QLatin1String(tabela);
     return x;
 }
 
 CadastroDecl declaracaoCliente()
 {
-    CampoExtras vencimento = lista(&vencimentos, "");
-    vencimento.textoDoItem = &textoDoVencimento;
+    const AjustesLista vencimento{.fonte = &vencimentos,
+                                  .textoDoItem = &textoDoVencimento,
+                                  .colunaValor = QStringLiteral("Codigo"),
+                                  .abreAoEntrar = true};
 
     CadastroDecl d;
     d.programa = QStringLiteral("cadastro_cliente");
     d.largura = 14130;
     d.altura = 5055;
     d.dados = {120, 60, 13890, 3900};
+    const Linhas &E = kEsquerda, &D = kDireita;
     d.campos = {
-        campo("txt_codigo", "Código do cliente", 0, 0, 795, 6, Tipo::Digitos, "Codigo"),
-        campo("txt_razao_social", "Razão social", 0, 1, 4455, 40, Tipo::Texto, "Razao Social"),
-        campo("txt_endereco", "Endereço", 0, 2, 4455, 40, Tipo::Texto, "Endereco"),
-        campo("txt_bairro", "Bairro", 0, 3, 3375, 30, Tipo::Texto, "Bairro"),
-        campo("txt_cidade", "Cidade", 0, 4, 2295, 20, Tipo::Texto, "Cidade"),
-        campo("txt_uf", "Estado", 0, 5, 375, 2, Tipo::Texto, "UF"),
-        campo("msk_cep", "C.E.P.", 0, 6, 1095, 10, Tipo::Mascara, "CEP",
-              {.mascara = pessoas::kMascaraCep}),
-        campo("txt_telefone", "Telefone ", 0, 7, 1575, 15, Tipo::Telefone, "Telefone"),
-        campo("msk_cpf", "C.P.F.", 0, 8, 1455, 14, Tipo::Mascara, "CPF",
-              {.mascara = QStringLiteral("###.###.###-##"),
-               .aoSair = [](const Cadastro&, const Campo& c) { return pessoas::cpfConfere(c); }}),
-        campo("txt_identidade", "Identidade", 0, 9, 1575, 14, Tipo::Texto, "Identidade"),
-        campo("txt_orgao_emissor", "Órgão Emissor", 1, 0, 1215, 10, Tipo::Texto, "Orgao Emissor"),
-        campo("msk_cgc", "C.G.C.", 1, 1, 1815, 18, Tipo::Mascara, "CGC",
-              {.mascara = pessoas::kMascaraCnpj,
-               .aoSair = [](const Cadastro&, const Campo& c) { return pessoas::cnpjConfere(c); }}),
-        campo("chk_imprime_duplicata", "Imp. Duplicata", 1, 2, 0, 0, Tipo::Marca,
-              "Imprime Duplicata"),
-        campo("txtInscricaoEstadual", "Inscrição Estadual", 1, 3, 1335, 12, Tipo::Texto,
-              "Inscricao Estadual"),
-        campo("chk_inativo", "Cliente Inativo", 1, 4, 0, 0, Tipo::Marca, "Inativo"),
-        campo("cbo_vencimento", "Tipo de Vencimento", 1, 5, 5175, 0, Tipo::Lista,
-              "Codigo do Vencimento", vencimento),
-        campo("cbo_convenio", "Convênio", 1, 6, 3375, 0, Tipo::Lista, "Codigo do Convenio",
-              lista([] { return porNome("Convenio"); }, "Convenio")),
-        campo("cbo_empresa", "Empresa", 1, 7, 4455, 0, Tipo::Lista, "Empresa",
-              lista([] { return porNome("Empresas"); }, "Empresas")),
-        campo("txtEmail", "Email", 1, 8, 4455, 40, Tipo::Texto, "Email"),
-        campo("txtFormaPagamento", "Forma de Pagamento", 1, 9, 4455, 40, Tipo::Texto,
-              "Forma de Pagamento"),
+        E.campo("txt_codigo", "Código do cliente", 0, 795, 6, Tipo::Digitos, "Codigo"),
+        E.campo("txt_razao_social", "Razão social", 1, 4455, 40, Tipo::Texto, "Razao Social"),
+        E.campo("txt_endereco", "Endereço", 2, 4455, 40, Tipo::Texto, "Endereco"),
+        E.campo("txt_bairro", "Bairro", 3, 3375, 30, Tipo::Texto, "Bairro"),
+        E.campo("txt_cidade", "Cidade", 4, 2295, 20, Tipo::Texto, "Cidade"),
+        E.campo("txt_uf", "Estado", 5, 375, 2, Tipo::Texto, "UF"),
+        E.campo("msk_cep", "C.E.P.", 6, 1095, 10, Tipo::Mascara, "CEP",
+                {.mascara = {.mascara = pessoas::kMascaraCep}}),
+        E.campo("txt_telefone", "Telefone ", 7, 1575, 15, Tipo::Telefone, "Telefone"),
+        E.campo("msk_cpf", "C.P.F.", 8, 1455, 14, Tipo::Mascara, "CPF",
+                {.aoSair = &pessoas::cpfAoSair,
+                 .mascara = {.mascara = QStringLiteral("###.###.###-##")}}),
+        E.campo("txt_identidade", "Identidade", 9, 1575, 14, Tipo::Texto, "Identidade"),
+        D.campo("txt_orgao_emissor", "Órgão Emissor", 0, 1215, 10, Tipo::Texto, "Orgao Emissor"),
+        D.campo("msk_cgc", "C.G.C.", 1, 1815, 18, Tipo::Mascara, "CGC",
+                {.aoSair = &pessoas::cnpjAoSair, .mascara = {.mascara = pessoas::kMascaraCnpj}}),
+        // A new customer gets duplicates printed unless told otherwise.
+        D.campo("chk_imprime_duplicata", "Imp. Duplicata", 2, 0, 0, Tipo::Marca,
+                "Imprime Duplicata", {.aposLimpar = true}),
+        D.campo("txtInscricaoEstadual", "Inscrição Estadual", 3, 1335, 12, Tipo::Texto,
+                "Inscricao Estadual"),
+        D.campo("chk_inativo", "Cliente Inativo", 4, 0, 0, Tipo::Marca, "Inativo"),
+        D.campo("cbo_vencimento", "Tipo de Vencimento", 5, 5175, 0, Tipo::Lista,
+                "Codigo do Vencimento", {.lista = vencimento}),
+        D.campo("cbo_convenio", "Convênio", 6, 3375, 0, Tipo::Lista, "Codigo do Convenio",
+                {.lista = lista("Convenio")}),
+        D.campo("cbo_empresa", "Empresa", 7, 4455, 0, Tipo::Lista, "Empresa",
+                {.lista = lista("Empresas")}),
+        D.campo("txtEmail", "Email", 8, 4455, 40, Tipo::Texto, "Email"),
+        D.campo("txtFormaPagamento", "Forma de Pagamento", 9, 4455, 40, Tipo::Texto,
+                "Forma de Pagamento"),
     };
     d.botoes = BotoesDecl::linha(4080, 4740, true);
     // The entity's next free code, as a plain number.
     d.chave.proposta = Proposta::Propria;
+    d.chave.propostaCabeNoCampo = true;
     d.chave.propoe = [](Cadastro& c) {
         return QString::number(static_cast<ClienteEntity&>(c.entidade()).ProximoCodigo());
     };
@@ -131,34 +127,29 @@ CadastroDecl declaracaoCliente()
          {},
          {},
          0,
-         [](const Cadastro& c) { return pessoas::cpfConfere(*c.campoDecl("msk_cpf")); }},
+         [](const Cadastro& c) { return pessoas::cpfConfere(*c.campo("msk_cpf")); }},
         {QStringLiteral("msk_cgc"),
          Regra::Predicado,
          {},
          {},
          0,
-         [](const Cadastro& c) { return pessoas::cnpjConfere(*c.campoDecl("msk_cgc")); }},
+         [](const Cadastro& c) { return pessoas::cnpjConfere(*c.campo("msk_cgc")); }},
     };
-    d.codigoExiste = QStringLiteral("Já existe cliente cadastrado com este código.");
-    d.nomeExiste = QStringLiteral("Já existe cliente cadastrado com este nome.");
+    d.mensagens.codigoExiste = QStringLiteral("Já existe cliente cadastrado com este código.");
+    d.mensagens.nomeExiste = QStringLiteral("Já existe cliente cadastrado com este nome.");
     d.campoNome = QStringLiteral("txt_razao_social");
     d.focoInclusao = QStringLiteral("txt_razao_social");
     d.focoAlteracao = QStringLiteral("txt_razao_social");
-    d.mensagens.perguntaExclusao = QStringLiteral("Deseja Realmente Excluir Este Registro?");
-    d.mensagens.tituloExclusao = QStringLiteral("Exclusão de Registro!");
+    d.mensagens.exclusao = {QStringLiteral("Deseja Realmente Excluir Este Registro?"),
+                            QStringLiteral("Exclusão de Registro!")};
     return d;
 }
 
 } // namespace
 
-CadastroCliente::CadastroCliente(QWidget* parent) : Cadastro(declaracaoCliente(), parent) {}
-
-void CadastroCliente::LimpaCampos()
+QWidget* criaCadastroCliente(const QString&)
 {
-    Cadastro::LimpaCampos();
-    // A new customer gets duplicates printed unless told otherwise.
-    if (auto* c = qobject_cast<QCheckBox*>(controle(QStringLiteral("chk_imprime_duplicata"))))
-        c->setChecked(true);
+    return new Cadastro(declaracaoCliente());
 }
 
 } // namespace qpx::screens

@@ -11,18 +11,12 @@
 //   CPF, CNPJ   checked when left complete (and on Ok); the CNPJ may carry
 //               letters in its first twelve places
 //   new record  the next free code, "Imp. Duplicata" ticked
-#include "screens/framework/cadastro.h"
+#include <QString>
+
+class QWidget;
 
 namespace qpx::screens {
 
-class CadastroCliente : public Cadastro
-{
-    Q_OBJECT
-  public:
-    explicit CadastroCliente(QWidget* parent = nullptr);
-
-  protected:
-    void LimpaCampos() override;
-};
+QWidget* criaCadastroCliente(const QString& programa);
 
 } // namespace qpx::screens

@@ -3,6 +3,7 @@
 #include "data/acesso.h"
 #include "data/database.h"
 #include "data/schema.h"
+#include "screens/framework/fontes.h"
 #include "screens/people/pessoas.h"
 #include "services/format.h"
 #include "ui/lists.h"
@@ -13,65 +14,59 @@ namespace qpx::screens {
 
 namespace {
 
-using pessoas::campo;
+using pessoas::kDireita;
+using pessoas::kEsquerda;
 
 const QString kConta = QStringLiteral("cbo_conta");
 const QString kRotuloConta = QStringLiteral("lbl_conta");
 
-FonteLista contas()
-{
-    return {QStringLiteral("SELECT Codigo, Nome FROM Contas ORDER BY ") +
-            acessoDados().dialect().collated(QStringLiteral("Nome"))};
-}
-
 CadastroDecl declaracaoFornecedor()
 {
-    CampoExtras conta;
-    conta.fonte = &contas;
-    conta.colunasTexto = {QStringLiteral("Nome")};
-    conta.colunaValor = QStringLiteral("Codigo");
+    AjustesLista conta = codigoENome(QStringLiteral("Contas"));
     conta.abreAoEntrar = true;
     conta.confirmaEm = QStringLiteral("Contas");
-    conta.proximo = QStringLiteral("txt_conta_contabil"); // past the label beside the list
 
     CadastroDecl d;
     d.programa = QStringLiteral("cadastro_fornecedor");
     d.largura = 13050;
     d.altura = 4335;
     d.dados = {120, 60, 12810, 3180};
-    d.campos = {
-        campo("txt_codigo", "Código do Fo&rnecedor", 0, 0, 555, 4, Tipo::Digitos, "Codigo"),
-        campo("txt_nome", "No&me", 0, 1, 4455, 40, Tipo::Texto, "Nome"),
-        campo("txt_endereco", "&Endereço", 0, 2, 4455, 40, Tipo::Texto, "Endereco"),
-        campo("txt_bairro", "&Bairro", 0, 3, 3375, 30, Tipo::Texto, "Bairro"),
-        campo("txt_cidade", "Ci&dade", 0, 4, 3375, 30, Tipo::Texto, "Cidade"),
-        campo("txt_uf", "Sigl&a do Estado", 0, 5, 375, 2, Tipo::Texto, "UF"),
-        campo("msk_cep", "C.E.&P.", 0, 6, 1095, 10, Tipo::Mascara, "CEP",
-              {.mascara = pessoas::kMascaraCep}),
-        campo("txt_fone", "&Telefone 1", 0, 7, 1575, 15, Tipo::Telefone, "Telefone"),
-        campo("txt_fone2", "&Telefone 2", 1, 0, 1575, 15, Tipo::Telefone, "Telefone 2"),
-        campo("txt_fax", "&Fax", 1, 1, 1575, 15, Tipo::Telefone, "Fax"),
-        campo("txt_vendedor", "&Vendedor", 1, 2, 4095, 40, Tipo::Texto, "Vendedor"),
-        campo("msk_cgc", "C.&G.C.", 1, 3, 1815, 18, Tipo::Mascara, "CGC",
-              {.mascara = pessoas::kMascaraCnpj}),
-        campo("txt_inscricao_estadual", "&Inscrição Estadual", 1, 4, 1455, 13, Tipo::Texto,
-              "Inscricao Estadual"),
-        campo("cbo_conta", "Co&nta", 1, 5, 3375, 0, Tipo::Lista, "Codigo da Conta", conta),
-        campo("txt_conta_contabil", "&N. da Conta Contábil", 1, 6, 915, 8, Tipo::Digitos,
-              "Conta Contabil", {.seleciona = false}),
-    };
+    const Linhas &E = kEsquerda, &D = kDireita;
     // The boxed code beside the account list: shown, never typed.
-    CampoDecl rotulo = campo("lbl_conta", "", 1, 5, 435, 0, Tipo::Rotulo, "");
+    CampoDecl rotulo = D.campo("lbl_conta", "", 5, 435, 0, Tipo::Rotulo, "");
     rotulo.pos.esquerda += 3375 + 60;
-    rotulo.pos.altura = pessoas::kAlturaLista;
-    d.campos.insert(14, rotulo);
+    rotulo.pos.altura = D.alturaLista;
+    d.campos = {
+        E.campo("txt_codigo", "Código do Fo&rnecedor", 0, 555, 4, Tipo::Digitos, "Codigo"),
+        E.campo("txt_nome", "No&me", 1, 4455, 40, Tipo::Texto, "Nome"),
+        E.campo("txt_endereco", "&Endereço", 2, 4455, 40, Tipo::Texto, "Endereco"),
+        E.campo("txt_bairro", "&Bairro", 3, 3375, 30, Tipo::Texto, "Bairro"),
+        E.campo("txt_cidade", "Ci&dade", 4, 3375, 30, Tipo::Texto, "Cidade"),
+        E.campo("txt_uf", "Sigl&a do Estado", 5, 375, 2, Tipo::Texto, "UF"),
+        E.campo("msk_cep", "C.E.&P.", 6, 1095, 10, Tipo::Mascara, "CEP",
+                {.mascara = {.mascara = pessoas::kMascaraCep}}),
+        E.campo("txt_fone", "&Telefone 1", 7, 1575, 15, Tipo::Telefone, "Telefone"),
+        D.campo("txt_fone2", "&Telefone 2", 0, 1575, 15, Tipo::Telefone, "Telefone 2"),
+        D.campo("txt_fax", "&Fax", 1, 1575, 15, Tipo::Telefone, "Fax"),
+        D.campo("txt_vendedor", "&Vendedor", 2, 4095, 40, Tipo::Texto, "Vendedor"),
+        D.campo("msk_cgc", "C.&G.C.", 3, 1815, 18, Tipo::Mascara, "CGC",
+                {.mascara = {.mascara = pessoas::kMascaraCnpj}}),
+        D.campo("txt_inscricao_estadual", "&Inscrição Estadual", 4, 1455, 13, Tipo::Texto,
+                "Inscricao Estadual"),
+        // Enter goes past the label beside the list.
+        D.campo("cbo_conta", "Co&nta", 5, 3375, 0, Tipo::Lista, "Codigo da Conta",
+                {.proximo = QStringLiteral("txt_conta_contabil"), .lista = conta}),
+        rotulo,
+        D.campo("txt_conta_contabil", "&N. da Conta Contábil", 6, 915, 8, Tipo::Digitos,
+                "Conta Contabil", {.seleciona = false}),
+    };
 
     d.botoes = BotoesDecl::linha(3360, 4740, true);
     // "1" on an empty company, else the company's last code plus one.
     d.chave.padrao = QStringLiteral("###0");
     d.chave.verifica = false;
     // Any code typed may be deleted, as the field reads it.
-    d.chave.podeExcluir = [](const Cadastro& c) { return !c.campoDecl("txt_codigo")->vazio(); };
+    d.chave.podeExcluir = [](const Cadastro& c) { return !c.campo("txt_codigo")->vazio(); };
     d.campoNome.clear();
     d.validacoes = {
         {QStringLiteral("txt_codigo"), Regra::Preenchido,
@@ -87,8 +82,8 @@ CadastroDecl declaracaoFornecedor()
         {QStringLiteral("txt_conta_contabil"), Regra::Preenchido,
          QStringLiteral("Informe a conta contábil.")},
     };
-    d.mensagens.perguntaExclusao = QStringLiteral("Deseja Realmente Excluir Este Registro?");
-    d.mensagens.tituloExclusao = QStringLiteral("Exclusão de Registro!");
+    d.mensagens.exclusao = {QStringLiteral("Deseja Realmente Excluir Este Registro?"),
+                            QStringLiteral("Exclusão de Registro!")};
     return d;
 }
 
@@ -108,7 +103,7 @@ void CadastroFornecedor::MostraRegistro()
 
 void CadastroFornecedor::mostraCodigoDaConta(const QString& semConta)
 {
-    const Campo* conta = campoDecl(kConta);
+    const Campo* conta = campo(kConta);
     auto* rotulo = qobject_cast<QLabel*>(controle(kRotuloConta));
     rotulo->setText(conta->vazio()
                         ? semConta

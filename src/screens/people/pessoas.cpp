@@ -7,11 +7,6 @@ namespace qpx::screens::pessoas {
 
 namespace {
 
-constexpr int linhaEmTwips(int n)
-{
-    return kPrimeiraLinha + n * kPassoLinha;
-}
-
 // The characters typed into a complete masked field; nothing when a place is
 // still free.
 QString completo(const Campo& c)
@@ -21,28 +16,6 @@ QString completo(const Campo& c)
 }
 
 } // namespace
-
-CampoDecl campo(const char* controle, const char* rotulo, int coluna, int linha, int largura,
-                int tamanho, Tipo tipo, const char* propriedade, CampoExtras x)
-{
-    const int esquerda = coluna == 0 ? kColunaEsquerda : kColunaDireita;
-    const int topo = linhaEmTwips(linha);
-    const bool lista = tipo == Tipo::Lista || tipo == Tipo::ListaDados;
-    // A check box carries its caption itself, where the labels stand.
-    const Retangulo pos =
-        tipo == Tipo::Marca ? Retangulo{esquerda, topo, kLarguraRotulo + 60 + largura, kAlturaCampo}
-                            : Retangulo{esquerda + kLarguraRotulo + 75, topo, largura,
-                                        lista ? kAlturaLista : kAlturaCampo};
-    return {QLatin1String(controle),
-            QString::fromUtf8(rotulo),
-            {esquerda, topo + 30, kLarguraRotulo, 255},
-            pos,
-            tamanho,
-            tipo,
-            {},
-            QLatin1String(propriedade),
-            std::move(x)};
-}
 
 bool cpfConfere(const Campo& c)
 {
@@ -54,6 +27,16 @@ bool cnpjConfere(const Campo& c)
 {
     const QString cnpj = completo(c);
     return cnpj.isEmpty() || ValidaCNPJ(cnpj);
+}
+
+bool cpfAoSair(Cadastro&, Campo& c)
+{
+    return cpfConfere(c);
+}
+
+bool cnpjAoSair(Cadastro&, Campo& c)
+{
+    return cnpjConfere(c);
 }
 
 } // namespace qpx::screens::pessoas

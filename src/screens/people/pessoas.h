@@ -6,14 +6,17 @@
 
 namespace qpx::screens::pessoas {
 
-// Places in twips: rows 360 apart, each column a label and its field.
-constexpr int kPrimeiraLinha = 180, kPassoLinha = 360;
-constexpr int kLarguraRotulo = 1815, kAlturaCampo = 285, kAlturaLista = 315;
-constexpr int kColunaEsquerda = 120, kColunaDireita = 6705;
-
-// A field in column 0 (left) or 1 (right), row n from the top.
-CampoDecl campo(const char* controle, const char* rotulo, int coluna, int linha, int largura,
-                int tamanho, Tipo tipo, const char* propriedade, CampoExtras x = {});
+// The two columns of labelled fields, rows 360 apart from the top.
+inline constexpr Linhas kEsquerda{.topo = 180,
+                                  .esquerdaRotulo = 120,
+                                  .larguraRotulo = 1815,
+                                  .esquerdaCampo = 120 + 1815 + 75,
+                                  .desceRotulo = 30};
+inline constexpr Linhas kDireita{.topo = 180,
+                                 .esquerdaRotulo = 6705,
+                                 .larguraRotulo = 1815,
+                                 .esquerdaCampo = 6705 + 1815 + 75,
+                                 .desceRotulo = 30};
 
 // The CNPJ: "##.###.###/####-##" with letters A-Z allowed in the first twelve
 // places (typed lower case comes in upper case), stored as shown.
@@ -25,5 +28,8 @@ inline const QString kMascaraCep = QStringLiteral("##.###-###");
 // right digits and the answer is false.
 bool cpfConfere(const Campo& c);
 bool cnpjConfere(const Campo& c);
+// The same as leave steps of the field.
+bool cpfAoSair(Cadastro&, Campo& c);
+bool cnpjAoSair(Cadastro&, Campo& c);
 
 } // namespace qpx::screens::pessoas

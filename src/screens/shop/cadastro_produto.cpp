@@ -6,6 +6,7 @@
 #include "data/entities/bomba.h"
 #include "data/entities/produto.h"
 #include "platform/inifile.h"
+#include "screens/framework/fontes.h"
 #include "services/format.h"
 #include "services/globals.h"
 #include "services/messages.h"
@@ -34,137 +35,101 @@ const QString kTicketCar = QStringLiteral("dtcboTCS");
 const QString kCombustivel = QStringLiteral("dtcbo_combustivel");
 constexpr int kGrupoCombustiveis = 4;
 
-// Two columns of rows in the data frame, in twips.
-constexpr int kLinha0 = 240, kPassoLinha = 360;
-struct Coluna
-{
-    int rotulo, larguraRotulo, campo;
-};
-constexpr Coluna kEsquerda{180, 2175, 2400}, kDireita{5400, 1815, 7320};
-
-CampoDecl campo(const char* controle, const char* rotulo, Coluna c, int linha, int largura,
-                int tamanho, Tipo tipo, const char* formato, const char* propriedade,
-                CampoExtras x = {})
-{
-    const int topo = kLinha0 + linha * kPassoLinha;
-    const bool lista = tipo == Tipo::ListaDados;
-    return {QLatin1String(controle),
-            QString::fromUtf8(rotulo),
-            {c.rotulo, topo, c.larguraRotulo, 255},
-            {c.campo, topo, largura, lista ? 315 : 285},
-            tamanho,
-            tipo,
-            QLatin1String(formato),
-            QLatin1String(propriedade),
-            std::move(x)};
-}
+// Two columns of rows in the data frame: labels at the left, fields beside them.
+constexpr Linhas kEsquerda{.esquerdaRotulo = 180, .larguraRotulo = 2175, .esquerdaCampo = 2400};
+constexpr Linhas kDireita{.esquerdaRotulo = 5400, .larguraRotulo = 1815, .esquerdaCampo = 7320};
 
 // A check box of the bottom row.
 CampoDecl marca(const char* controle, const char* rotulo, int esquerda, int largura,
                 const char* propriedade)
 {
-    const int topo = kLinha0 + 9 * kPassoLinha;
-    return {QLatin1String(controle),
-            QString::fromUtf8(rotulo),
-            {},
-            {esquerda, topo, largura, 285},
-            0,
-            Tipo::Marca,
-            {},
-            QLatin1String(propriedade)};
+    const Linhas caixa{.esquerdaRotulo = esquerda, .esquerdaCampo = esquerda};
+    return caixa.campo(controle, rotulo, 9, largura, 0, Tipo::Marca, propriedade);
 }
 
-CampoExtras lista(FonteLista (*fonte)())
+AjustesLista lista(const char* tabela)
 {
-    return {.fonte = fonte,
-            .colunasTexto = {QStringLiteral("Nome")},
-            .colunaValor = QStringLiteral("Codigo")};
-}
-
-FonteLista grupos()
-{
-    return {QStringLiteral("SELECT Codigo, Nome FROM Grupo ORDER BY Nome")};
-}
-FonteLista subGrupos()
-{
-    return {QStringLiteral("SELECT Codigo, Nome FROM Sub_Grupo ORDER BY Nome")};
-}
-FonteLista aliquotas()
-{
-    return {QStringLiteral("SELECT Codigo, Nome FROM Aliquota ORDER BY Nome")};
-}
-FonteLista ticketCar()
-{
-    return {QStringLiteral("SELECT Codigo, Nome FROM TicketCarProduto ORDER BY Nome")};
-}
-FonteLista combustiveis()
-{
-    return {QStringLiteral("SELECT Codigo, Nome FROM Combustivel WHERE Empresa = ? ORDER BY Nome"),
-            {int(globals().DadosChamada.Empresa)}};
+    return codigoENome(QLatin1String(tabela));
 }
 
 bool grupoDeCombustivel(const Cadastro& tela)
 {
-    return tela.campoDecl(kGrupo)->numero() == Money::fromInteger(kGrupoCombustiveis);
+    return tela.campo(kGrupo)->numero() == Money::fromInteger(kGrupoCombustiveis);
 }
 
 bool combustivelEscolhido(const Cadastro& tela)
 {
-    return !grupoDeCombustivel(tela) || tela.campoDecl(kCombustivel)->itemEscolhido();
+    return !grupoDeCombustivel(tela) || tela.campo(kCombustivel)->itemEscolhido();
 }
 
 CadastroDecl declaracaoProduto()
 {
-    const CampoExtras quatroDecimais{.formatoSaida = QStringLiteral("####,##0.0000")};
-    CampoExtras tc = lista(&ticketCar);
+    const CampoExtras quatroDecimais{.formato = QStringLiteral("####,##0.0000"),
+                                     .numero = {.formatoSaida = QStringLiteral("####,##0.0000")}};
     // Enter goes on to the fuel only where the product is a fuel.
-    tc.desvio = [](const Cadastro& t) {
+    const auto ticketCarDepois = [](const Cadastro& t) {
         QWidget* c = t.controle(kCombustivel);
         return c && c->isEnabled() ? kCombustivel : QStringLiteral("cmd_ok");
     };
-    CampoExtras combustivel = lista(&combustiveis);
-    combustivel.proximo = QStringLiteral("cmd_ok");
+    const auto produto = [](Cadastro& t) -> CadastroProduto& {
+        return static_cast<CadastroProduto&>(t);
+    };
 
     CadastroDecl d;
     d.programa = QStringLiteral("cadastro_produto");
     d.largura = 9975;
     d.altura = 5055;
     d.dados = {120, 60, 9735, 3900};
-    const Coluna E = kEsquerda, D = kDireita;
+    const Linhas &E = kEsquerda, &D = kDireita;
     d.campos = {
-        campo("txt_codigo", "Código do P&roduto", E, 0, 555, 4, Tipo::Digitos, "#000", "Codigo",
-              {.proximo = QStringLiteral("txt_nome")}),
-        campo("txt_codigo_barra", "Código de Barra", D, 0, 1695, 13, Tipo::Digitos, "",
-              "Codigo de Barra", {.seleciona = false}),
-        campo("txt_nome", "&Nome", E, 1, 7095, 40, Tipo::Texto, "", "Nome"),
-        campo("txt_unidade", "&Unidade", E, 2, 495, 3, Tipo::Texto, "", "Unidade"),
-        campo("dtcboGrupo", "&Grupo", E, 3, 2775, 0, Tipo::ListaDados, "", "Codigo do Grupo",
-              lista(&grupos)),
-        campo("dtcboSubGrupo", "Sub-Grupo", D, 3, 2175, 0, Tipo::ListaDados, "",
-              "Codigo do SubGrupo", lista(&subGrupos)),
-        campo("dtcboAliquota", "Alíquo&ta", E, 4, 2775, 0, Tipo::ListaDados, "",
-              "Codigo da Aliquota", lista(&aliquotas)),
-        campo("txt_preco_custo", "Preço de C&usto", E, 5, 1455, 13, Tipo::Preco, "####,##0.0000",
-              "Preco de Custo", quatroDecimais),
-        campo("txt_margem_lucro_desejada", "Margem de Lucro Desejada", E, 6, 795, 6, Tipo::Numero,
-              "##0.00", "Margem de Lucro Desejada"),
-        campo("txt_preco_venda", "Preço de &Venda", E, 7, 1455, 13, Tipo::Preco, "####,##0.0000",
-              "Preco de Venda", quatroDecimais),
+        // Shown "001", and "1000" after 999, also once typed and left.
+        E.campo("txt_codigo", "Código do P&roduto", 0, 555, 4, Tipo::Digitos, "Codigo",
+                {.formato = QStringLiteral("#000"), .proximo = QStringLiteral("txt_nome")}),
+        D.campo("txt_codigo_barra", "Código de Barra", 0, 1695, 13, Tipo::Digitos,
+                "Codigo de Barra", {.seleciona = false}),
+        E.campo("txt_nome", "&Nome", 1, 7095, 40, Tipo::Texto, "Nome"),
+        E.campo("txt_unidade", "&Unidade", 2, 495, 3, Tipo::Texto, "Unidade"),
+        E.campo("dtcboGrupo", "&Grupo", 3, 2775, 0, Tipo::ListaDados, "Codigo do Grupo",
+                {.aoSair =
+                     [produto](Cadastro& t, Campo&) {
+                         produto(t).grupoEscolhido();
+                         return true;
+                     },
+                 .lista = lista("Grupo")}),
+        D.campo("dtcboSubGrupo", "Sub-Grupo", 3, 2175, 0, Tipo::ListaDados, "Codigo do SubGrupo",
+                {.lista = lista("Sub_Grupo")}),
+        E.campo("dtcboAliquota", "Alíquo&ta", 4, 2775, 0, Tipo::ListaDados, "Codigo da Aliquota",
+                {.lista = lista("Aliquota")}),
+        E.campo("txt_preco_custo", "Preço de C&usto", 5, 1455, 13, Tipo::Preco, "Preco de Custo",
+                quatroDecimais),
+        E.campo("txt_margem_lucro_desejada", "Margem de Lucro Desejada", 6, 795, 6, Tipo::Numero,
+                "Margem de Lucro Desejada",
+                {.formato = QStringLiteral("##0.00"),
+                 .aoSair =
+                     [produto](Cadastro& t, Campo&) {
+                         produto(t).margemDeixada();
+                         return true;
+                     }}),
+        E.campo("txt_preco_venda", "Preço de &Venda", 7, 1455, 13, Tipo::Preco, "Preco de Venda",
+                quatroDecimais),
         marca("chkExclusivoPosto", "Exclusivo Posto", 180, 1695, "Exclusivo Posto"),
-        campo("txt_quantidade_minima", "&Quantidade Mínima", D, 5, 1455, 13, Tipo::Numero,
-              "##,###,##0.00", "Quantidade Minima"),
-        campo("txt_quantidade_maxima", "Quantidade &Máxima", D, 6, 1455, 13, Tipo::Numero,
-              "##,###,##0.00", "Quantidade Maxima"),
+        D.campo("txt_quantidade_minima", "&Quantidade Mínima", 5, 1455, 13, Tipo::Numero,
+                "Quantidade Minima", {.formato = QStringLiteral("##,###,##0.00")}),
+        D.campo("txt_quantidade_maxima", "Quantidade &Máxima", 6, 1455, 13, Tipo::Numero,
+                "Quantidade Maxima", {.formato = QStringLiteral("##,###,##0.00")}),
         marca("chkExclusivoLoja", "Exclusivo Loja", 2040, 1695, "Exclusivo Loja"),
-        campo("msk_data_ultima_compra", "&Data última Compra", D, 7, 1215, 0, Tipo::Data, "",
-              "Data Ultima Compra"),
+        D.campo("msk_data_ultima_compra", "&Data última Compra", 7, 1215, 0, Tipo::Data,
+                "Data Ultima Compra", {.mascara = {.invalidaEZero = true}}),
         marca("chk_inativo", "Produto &Inativo", 3900, 1815, "Inativo"),
-        campo("msk_data_acerto", "Data &Acerto", D, 8, 1215, 0, Tipo::Data, "", "Data Acerto"),
+        D.campo("msk_data_acerto", "Data &Acerto", 8, 1215, 0, Tipo::Data, "Data Acerto",
+                {.mascara = {.invalidaEZero = true}}),
         marca("chk_comissao", "&Produto c/ comissão", 5880, 2295, "Comissao"),
-        campo("dtcboTCS", "Código TC Smart", D, 4, 2175, 0, Tipo::ListaDados, "", "", tc),
-        campo("dtcbo_combustivel", "Co&mbustível", E, 8, 2775, 0, Tipo::ListaDados, "",
-              "Codigo do Combustivel", combustivel),
-        campo("lbl_quantidade_estoque", "Quantidade Estoque", D, 2, 1455, 0, Tipo::Rotulo, "", ""),
+        D.campo("dtcboTCS", "Código TC Smart", 4, 2175, 0, Tipo::ListaDados, "",
+                {.desvio = ticketCarDepois, .lista = lista("TicketCarProduto")}),
+        E.campo("dtcbo_combustivel", "Co&mbustível", 8, 2775, 0, Tipo::ListaDados,
+                "Codigo do Combustivel",
+                {.proximo = QStringLiteral("cmd_ok"), .lista = combustiveisDaEmpresa()}),
+        D.campo("lbl_quantidade_estoque", "Quantidade Estoque", 2, 1455, 0, Tipo::Rotulo, ""),
     };
     d.botoes = BotoesDecl::linha(4080, 7680, true);
     d.chave.padrao = QStringLiteral("#000"); // "001", and "1000" after 999
@@ -189,9 +154,9 @@ CadastroDecl declaracaoProduto()
          0,
          &combustivelEscolhido},
     };
-    d.codigoExiste = QStringLiteral("Já existe produto cadastrado com este código.");
-    d.nomeExiste = QStringLiteral("Já existe produto cadastrado com este nome.");
-    d.mensagens.tituloExclusao = QStringLiteral("Exclusão de Registro!");
+    d.mensagens.codigoExiste = QStringLiteral("Já existe produto cadastrado com este código.");
+    d.mensagens.nomeExiste = QStringLiteral("Já existe produto cadastrado com este nome.");
+    d.mensagens.exclusao.titulo = QStringLiteral("Exclusão de Registro!");
     d.focoInclusao = QStringLiteral("txt_codigo_barra");
     d.focoAlteracao = QStringLiteral("txt_nome");
     d.reativaSeEmpresaMudou = true;
@@ -220,7 +185,7 @@ CadastroProduto::CadastroProduto(QWidget* parent) : Cadastro(declaracaoProduto()
     // A group chosen while editing decides at once whether a fuel can be named.
     connect(static_cast<QComboBox*>(controle(kGrupo)), &QComboBox::currentIndexChanged, this,
             [this] {
-                if (modo() != Navegando) grupoEscolhido();
+                if (modo() != Modo::Navegando) grupoEscolhido();
             });
 }
 
@@ -234,7 +199,7 @@ ProdutoEntity& CadastroProduto::produto()
 bool CadastroProduto::ProdutoInativo(const Cadastro& tela)
 {
     if (!static_cast<QCheckBox*>(tela.controle(kInativo))->isChecked()) return true;
-    const qint64 codigo = ValorNumerico(tela.campoDecl(kCodigo)->texto());
+    const qint64 codigo = ValorNumerico(tela.campo(kCodigo)->texto());
     std::unique_ptr<Entity> estoque = makeEntity(acessoDados(), u"Estoque");
     for (int empresa : {1, 2, 3, 4, 5, 6, 9}) {
         if (!estoque->Localiza({empresa, codigo})) continue;
@@ -242,7 +207,7 @@ bool CadastroProduto::ProdutoInativo(const Cadastro& tela)
         if (quantidade <= Money()) continue;
         msgInformation(
             QStringLiteral("Este produto não pode ser inativado.\n\r\nEste produto tem ") +
-                Format(quantidade) + u' ' + tela.campoDecl(kUnidade)->texto() +
+                Format(quantidade) + u' ' + tela.campo(kUnidade)->texto() +
                 QStringLiteral(" na empresa: ") + QString::number(empresa) + u'.',
             QStringLiteral("Mensagem do Sistema"));
         return false;
@@ -258,7 +223,7 @@ void CadastroProduto::LimpaCampos()
     const bool estavaInativo = inativo->isChecked();
     Cadastro::LimpaCampos();
     inativo->setChecked(estavaInativo);
-    campoDecl(kEstoque)->defineTexto(Format(Money(), "###,##0.00"));
+    campo(kEstoque)->defineTexto(Format(Money(), "###,##0.00"));
     // A shop company's products are the shop's, any other company's the station's.
     const bool loja = globals().DadosChamada.NomeEmpresa.toUpper().contains(u"LOJA");
     static_cast<QCheckBox*>(controle(kPosto))->setChecked(!loja);
@@ -284,21 +249,21 @@ void CadastroProduto::mostraEstoque(qint32 codigo)
     if (!m_estoque->Localiza({int(globals().DadosChamada.Empresa), codigo})) {
         msgInformation(QStringLiteral("Quantidade não cadastrada"),
                        QStringLiteral("Erro de Integridade!"));
-        campoDecl(kEstoque)->defineTexto(QStringLiteral("0"));
+        campo(kEstoque)->defineTexto(QStringLiteral("0"));
         return;
     }
-    campoDecl(kEstoque)->defineTexto(Format(m_estoque->money(u"Quantidade"), "##,###,##0.00"));
+    campo(kEstoque)->defineTexto(Format(m_estoque->money(u"Quantidade"), "##,###,##0.00"));
     // The company may sell at a price of its own.
     const Money venda = m_estoque->money(u"Preco de Venda");
     if (venda > Money()) {
-        campoDecl(kVenda)->defineTexto(Format(venda, "####,##0.0000"));
+        campo(kVenda)->defineTexto(Format(venda, "####,##0.0000"));
         m_precoDaEmpresa = true;
     }
 }
 
 void CadastroProduto::mostraTicketCar(qint32 codigo)
 {
-    Campo* tc = campoDecl(kTicketCar);
+    Campo* tc = campo(kTicketCar);
     tc->limpa();
     if (!m_ticketCar) m_ticketCar = makeEntity(acessoDados(), u"Produto_TicketCar");
     if (m_ticketCar->Localiza({codigo}))
@@ -309,7 +274,7 @@ void CadastroProduto::AtribuiCampos()
 {
     Cadastro::AtribuiCampos();
     Entity& e = entidade();
-    if (modo() == Incluindo)
+    if (modo() == Modo::Incluindo)
         for (const char16_t* c :
              {u"Preco de Venda Anterior", u"Margem de Lucro Real", u"Quantidade de Compra"})
             e.setValue(c, QVariant::fromValue(Money()));
@@ -320,7 +285,7 @@ void CadastroProduto::AtribuiCampos()
 
 bool CadastroProduto::AntesDeGravar()
 {
-    if (modo() == Alterando)
+    if (modo() == Modo::Alterando)
         m_empresaDoPreco =
             msgAsk(QStringLiteral("Deseja regravar o preço de venda em todas empresas?"),
                    QStringLiteral("Alteração de Preços"))
@@ -360,51 +325,33 @@ void CadastroProduto::EncerraCadastro()
 
 // ---------------------------------------------------------------- leaving fields
 
-bool CadastroProduto::eventFilter(QObject* obj, QEvent* e)
-{
-    const bool saida = e->type() == QEvent::FocusOut && obj->isWidgetType() && focoPeloUsuario(e) &&
-                       modo() != Navegando && static_cast<QWidget*>(obj)->isEnabled();
-    // The code takes its display form before the framework looks it up.
-    if (saida && obj == controle(kCodigo)) reformataCodigo();
-    const bool tratado = Cadastro::eventFilter(obj, e);
-    if (saida && obj == controle(kGrupo)) executa([this] { grupoEscolhido(); });
-    if (saida && obj == controle(kMargem)) executa([this] { margemDeixada(); });
-    return tratado;
-}
-
-void CadastroProduto::reformataCodigo()
-{
-    Campo* c = campoDecl(kCodigo);
-    if (!c->texto().isEmpty()) c->defineTexto(Format(ValorNumerico(c->texto()), "#000"));
-}
-
 void CadastroProduto::grupoEscolhido()
 {
     QWidget* combustivel = controle(kCombustivel);
     if (grupoDeCombustivel(*this)) {
         combustivel->setEnabled(true);
     } else {
-        campoDecl(kCombustivel)->limpa();
+        campo(kCombustivel)->limpa();
         combustivel->setEnabled(false);
     }
 }
 
 void CadastroProduto::margemDeixada()
 {
-    const Money margem = ConverteNumero(campoDecl(kMargem)->texto());
+    const Money margem = ConverteNumero(campo(kMargem)->texto());
     if (margem <= Money()) return;
-    const Money custo = ConverteNumero(campoDecl(kCusto)->texto());
+    const Money custo = ConverteNumero(campo(kCusto)->texto());
     // Suggested with two decimals, as the price lists show it.
     const Money sugerido = (custo + custo * margem / Money::fromInteger(100)).rounded(2);
-    const QString venda = campoDecl(kVenda)->texto();
+    const QString venda = campo(kVenda)->texto();
     if (sugerido == ConverteNumero(venda)) return;
-    if (msgAsk(
-            QStringLiteral("De acordo com a margem de lucro desejada em ") +
-                campoDecl(kMargem)->texto() + QStringLiteral("%.\nO preço de venda deveria ser ") +
-                Format(sugerido, "###,##0.00") + QStringLiteral(".\nE o preço atual de venda é ") +
-                venda + QStringLiteral(".\n\nDeseja alterá-lo?"),
-            QStringLiteral("Preço de Venda Fora da Margem Desejada!")))
-        campoDecl(kVenda)->defineTexto(Format(sugerido, "###,##0.0000"));
+    if (msgAsk(QStringLiteral("De acordo com a margem de lucro desejada em ") +
+                   campo(kMargem)->texto() + QStringLiteral("%.\nO preço de venda deveria ser ") +
+                   Format(sugerido, "###,##0.00") +
+                   QStringLiteral(".\nE o preço atual de venda é ") + venda +
+                   QStringLiteral(".\n\nDeseja alterá-lo?"),
+               QStringLiteral("Preço de Venda Fora da Margem Desejada!")))
+        campo(kVenda)->defineTexto(Format(sugerido, "###,##0.0000"));
 }
 
 } // namespace qpx::screens

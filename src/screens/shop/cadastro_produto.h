@@ -41,15 +41,16 @@ class CadastroProduto : public Cadastro
     bool GravaAlteracao(const QVariantList& chave) override;
     void EncerraCadastro() override;
 
-    bool eventFilter(QObject* obj, QEvent* e) override;
+  public:
+    // Leaving the group: only group 4 names a fuel. Leaving the margin: the
+    // sale price it suggests, when it differs.
+    void grupoEscolhido();
+    void margemDeixada();
 
   private:
     ProdutoEntity& produto();
     void mostraEstoque(qint32 codigo);
     void mostraTicketCar(qint32 codigo);
-    void grupoEscolhido();
-    void margemDeixada();
-    void reformataCodigo();
 
     std::unique_ptr<Entity> m_estoque;   // created on first use
     std::unique_ptr<Entity> m_ticketCar; // created on first use
