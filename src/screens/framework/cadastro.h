@@ -105,6 +105,9 @@ class Cadastro : public QWidget
     QVariantList chave(const QVariantList& partes) const;
     // The key parts the key fields hold now.
     QVariantList chaveDosCampos() const;
+    // Shows the record the entity object last read (a declaration's step
+    // that read one: an employee's last dependant).
+    void mostraRegistroLido() { MostraRegistro(); }
 
   protected:
     // The steps a register may do differently. Each default does what most

@@ -198,7 +198,9 @@ class TipoTelefone : public TipoTexto
     void ajusta(const CampoDecl&, ui::TextField* f) const override { f->setDigitsOnly(true); }
 };
 
-// Edited bare, shown and left with the company's level points.
+// Edited bare, shown and left with the company's level points. A text is
+// taken as masked only when it is ("1.1.01"): a bare code of the same length
+// as a masked one ("110101") is not cut up.
 class TipoConta : public TipoTexto
 {
   public:
@@ -206,19 +208,23 @@ class TipoConta : public TipoTexto
     {
         defineTexto(c, MascaraConta(valor.toString().trimmed()));
     }
-    QVariant valor(const Campo& c, ColumnKind) const override
-    {
-        return RetiraMascaraConta(texto(c).trimmed());
-    }
+    QVariant valor(const Campo& c, ColumnKind) const override { return semMascara(texto(c)); }
     QVariant chave(const Campo&, const QString& t, ColumnKind) const override
     {
-        return RetiraMascaraConta(t.trimmed());
+        return semMascara(t);
     }
-    void entra(Campo& c) const override { defineTexto(c, RetiraMascaraConta(texto(c).trimmed())); }
+    void entra(Campo& c) const override { defineTexto(c, semMascara(texto(c))); }
     void sai(Campo& c) const override
     {
-        const QString bare = RetiraMascaraConta(texto(c).trimmed());
+        const QString bare = semMascara(texto(c));
         defineTexto(c, bare.isEmpty() ? QString() : MascaraConta(bare));
+    }
+
+  private:
+    static QString semMascara(const QString& t)
+    {
+        const QString c = t.trimmed();
+        return ContaMascarada(c) ? RetiraMascaraConta(c) : c;
     }
 };
 
