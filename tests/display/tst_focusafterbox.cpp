@@ -6,6 +6,8 @@
 #include "ui/desktop.h"
 #include "ui/messagebox.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTimer>
@@ -114,6 +116,49 @@ class TstFocusAfterBox : public QObject
                                   kWait);
         QTest::qWait(100);
         QCOMPARE(t.texto(QStringLiteral("txt_codigo")), QStringLiteral("5"));
+        qpx::setMessageService(&amb.caixas);
+    }
+
+    // A rule that sends the focus to another field while its box has the
+    // window: the field left is finished (the phone takes its punctuation)
+    // and the list that gets the focus opens, as when the user moves there.
+    void aRuleMovingTheFocusLeavesTheField_data() { qpx::test::addEngineRows(); }
+    void aRuleMovingTheFocusLeavesTheField()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Ambiente amb(db);
+        QVERIFY2(amb.grava(QStringLiteral("Vencimento"), {{QStringLiteral("Codigo"), 1}}),
+                 qPrintable(amb.erro));
+        qpx::ui::QtMessageService boxes;
+        qpx::setMessageService(&boxes);
+        Tela t(QStringLiteral("cadastro_cliente"));
+        ABRE(t);
+        t.w->raise();
+        t.w->activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(t.w->isActiveWindow(), kWait);
+        QVERIFY(xdotool(QStringLiteral("key"), {QStringLiteral("F2")}));
+        QTRY_COMPARE_WITH_TIMEOUT(t.modo(), 1, kWait);
+        for (const char* f : {"txt_razao_social", "txt_endereco", "txt_bairro", "txt_cidade"})
+            t.txt(QLatin1String(f))->setText(QStringLiteral("Centro"));
+        t.txt(QStringLiteral("txt_uf"))->setText(QStringLiteral("DF"));
+        t.txt(QStringLiteral("msk_cep"))->setText(QStringLiteral("70000000"));
+        t.txt(QStringLiteral("txt_telefone"))->setFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(t.foco(), QStringLiteral("txt_telefone"), kWait);
+        QVERIFY(xdotool(QStringLiteral("type"), {QStringLiteral("3251234")}));
+        QTRY_COMPARE_WITH_TIMEOUT(t.texto(QStringLiteral("txt_telefone")),
+                                  QStringLiteral("3251234"), kWait);
+
+        BoxAnswerer answerer;
+        QVERIFY(xdotool(QStringLiteral("key"), {QStringLiteral("F11")}));
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.text, QStringLiteral("Informe o vencimento."), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            t.w->isActiveWindow() || QApplication::activePopupWidget() != nullptr, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(t.foco(), QStringLiteral("cbo_vencimento"), kWait);
+        QCOMPARE(t.texto(QStringLiteral("txt_telefone")), QStringLiteral("325-1234"));
+        auto* lista = t.w->findChild<QComboBox*>(QStringLiteral("cbo_vencimento"));
+        QTRY_VERIFY_WITH_TIMEOUT(lista->view()->isVisible(), kWait);
+        lista->hidePopup();
         qpx::setMessageService(&amb.caixas);
     }
 };

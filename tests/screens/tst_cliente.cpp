@@ -516,6 +516,25 @@ class TstCliente : public QObject
         QCOMPARE(visto(t, "msk_cgc"), QStringLiteral("12.ABC.345/01DE-35"));
         QCOMPARE(t.cadastro()->codigoAtual().toInt(), 40000);
     }
+
+    // Alter and Cancel on an empty table: back to New and Leave, and the data
+    // fields no longer take input.
+    void cancelaSemClientes_data() { qpx::test::addEngineRows(); }
+    void cancelaSemClientes()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Ambiente amb(db);
+        Tela t(kPrograma);
+        ABRE(t);
+        QCOMPARE(t.habilitados(), kTabelaVazia);
+        t.tecla(Qt::Key_F3);
+        QVERIFY(t.filho(QStringLiteral("frm_dados"))->isEnabled());
+        t.tecla(Qt::Key_F12);
+        QCOMPARE(t.habilitados(), kTabelaVazia);
+        QVERIFY(!t.filho(QStringLiteral("frm_dados"))->isEnabled());
+        QVERIFY(!t.txt(QStringLiteral("txt_razao_social"))->isEnabled());
+    }
 };
 
 QTEST_MAIN(TstCliente)

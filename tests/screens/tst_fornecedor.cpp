@@ -250,6 +250,8 @@ class TstFornecedor : public QObject
         SEMEIA(amb);
         Tela t(kPrograma);
         ABRE(t);
+        t.tecla(Qt::Key_F7);
+        QVERIFY(t.texto("txt_codigo") != QStringLiteral("27"));
         t.tecla(Qt::Key_F2);
         t.cadastro()->foca(QStringLiteral("txt_codigo"));
         t.digita(QStringLiteral("27"));
@@ -272,6 +274,9 @@ class TstFornecedor : public QObject
         QCOMPARE(amb.caixas.lastTitle(), QStringLiteral("Erro de Verificação!"));
         QCOMPARE(gravado(amb, 1, 27)->text(u"Nome"), QStringLiteral("Distribuidora Horizonte"));
         QCOMPARE(t.modo(), 0);
+        // The current code is the one typed: the stored supplier of that code shows.
+        QCOMPARE(t.texto("txt_codigo"), QStringLiteral("27"));
+        QCOMPARE(t.texto("txt_nome"), QStringLiteral("Distribuidora Horizonte"));
     }
 
     // F5 opens the supplier lookup; a search by a CNPJ issued with letters, as

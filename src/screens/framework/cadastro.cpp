@@ -206,6 +206,7 @@ void Cadastro::AtribuiCampos()
                                                           : e.lastError(),
                                   c->nome()};
     }
+    if (m_decl.chave.atualNaAtribuicao) m_chaveAtual = chaveDosCampos();
     if (m_modo == Modo::Incluindo)
         for (const ValorFixo& f : m_decl.fixosNaInclusao)
             if (!e.setValue(f.propriedade, f.valor)) throw ErroConfirmacao{e.lastError()};

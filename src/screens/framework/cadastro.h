@@ -184,6 +184,7 @@ class Cadastro : public QWidget
     void age(Acao acao);
     bool teclaDaTela(QKeyEvent* e);
     bool teclaDoCampo(QObject* obj, QKeyEvent* e);
+    void focoMudou(QWidget* agora, Qt::FocusReason motivo);
     void entradaNoCampo(Campo* c);
     void saidaDoCampo(Campo* c);
     Campo* campoDoWidget(const QObject* obj) const;
@@ -222,6 +223,7 @@ class Cadastro : public QWidget
     std::vector<std::unique_ptr<Campo>> m_campos;
     QList<Campo*> m_chaveCampos;
     Campo* m_nome = nullptr;
+    Campo* m_campoComFoco = nullptr; // the field last given the focus in this screen
 };
 
 } // namespace qpx::screens

@@ -134,6 +134,10 @@ struct ChaveDecl
     // After an alteration Ok shows the record of the key the fields hold (a
     // key that may be changed), not the one it was read with.
     bool okPelaChaveDosCampos = false;
+    // The current key is taken from the key fields as they are assigned to
+    // the entity, stored or not: after a refused insert the record of the
+    // code typed is shown.
+    bool atualNaAtribuicao = false;
     // Values the entity's operations take ahead of the key, after the company
     // of company-scoped tables (the company of a table keyed without it).
     std::function<QVariantList()> antes = {};

@@ -5,42 +5,60 @@
 
 #include "ui/picturebutton.h"
 
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace qpx::screens {
 
 Campo* Cadastro::campoDoWidget(const QObject* obj) const
 {
-    for (const auto& c : m_campos)
-        if (c->widget() == obj) return c.get();
-    // The buttons of an option pair belong to the pair.
-    for (const auto& c : m_campos)
-        if (c->tipo() == Tipo::Opcao && obj && obj->parent() == c->widget()) return c.get();
+    // A control inside a field (a button of an option pair, the line of an
+    // editable list) belongs to that field.
+    for (; obj && obj != this; obj = obj->parent())
+        for (const auto& c : m_campos)
+            if (c->widget() == obj) return c.get();
     return nullptr;
 }
 
 bool Cadastro::eventFilter(QObject* obj, QEvent* e)
 {
     const QEvent::Type tipo = e->type();
-    if (tipo != QEvent::KeyPress && tipo != QEvent::FocusOut && tipo != QEvent::FocusIn)
-        return false;
+    if (tipo != QEvent::KeyPress && tipo != QEvent::FocusIn) return false;
     if (!obj->isWidgetType() || static_cast<QWidget*>(obj)->window() != this) return false;
     if (tipo == QEvent::KeyPress) {
         auto* tecla = static_cast<QKeyEvent*>(e);
         if (teclaDaTela(tecla)) return true;
         return teclaDoCampo(obj, tecla);
     }
-    Campo* c = campoDoWidget(obj);
-    if (!c) return false;
-    if (tipo == QEvent::FocusIn) {
-        c->entra();
-        if (focoPeloUsuario(e)) executa([this, c] { entradaNoCampo(c); });
-        return false;
-    }
-    // Another window (a message, a lookup) taking the focus is not leaving the field.
-    if (focoPeloUsuario(e)) executa([this, c] { saidaDoCampo(c); });
+    focoMudou(static_cast<QWidget*>(obj), static_cast<QFocusEvent*>(e)->reason());
     return false;
+}
+
+void Cadastro::focoMudou(QWidget* agora, Qt::FocusReason motivo)
+{
+    // A field is left when the focus lands elsewhere in this screen, whatever
+    // moved it: Tab, a click, a rule sending it to another field while a
+    // message box had the window. A message, a list's popup or a lookup
+    // taking the focus for a while is not leaving; the focus comes back to
+    // the same control.
+    Campo* antes = m_campoComFoco;
+    Campo* c = campoDoWidget(agora);
+    m_campoComFoco = c;
+    if (c) c->entra();
+    if (antes == c) return;
+    if (antes) executa([this, antes] { saidaDoCampo(antes); });
+    if (!c || m_campoComFoco != c) return;
+    executa([this, c] { entradaNoCampo(c); });
+    // A list that opens on entry opens also when the focus reaches it as the
+    // window comes back (a rule moved it while a message box was up).
+    if (motivo == Qt::ActiveWindowFocusReason && c->decl().x.lista.abreAoEntrar &&
+        m_modo != Modo::Navegando)
+        if (auto* lista = qobject_cast<QComboBox*>(agora))
+            QTimer::singleShot(0, lista, [lista] {
+                if (lista->hasFocus() && lista->isEnabled()) lista->showPopup();
+            });
 }
 
 void Cadastro::age(Acao acao)

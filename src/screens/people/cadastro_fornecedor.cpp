@@ -65,6 +65,7 @@ CadastroDecl declaracaoFornecedor()
     // "1" on an empty company, else the company's last code plus one.
     d.chave.padrao = QStringLiteral("###0");
     d.chave.verifica = false;
+    d.chave.atualNaAtribuicao = true;
     // Any code typed may be deleted, as the field reads it.
     d.chave.podeExcluir = [](const Cadastro& c) { return !c.campo("txt_codigo")->vazio(); };
     d.campoNome.clear();
