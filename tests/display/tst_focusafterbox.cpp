@@ -152,12 +152,10 @@ class TstFocusAfterBox : public QObject
         BoxAnswerer answerer;
         QVERIFY(xdotool(QStringLiteral("key"), {QStringLiteral("F11")}));
         QTRY_COMPARE_WITH_TIMEOUT(answerer.text, QStringLiteral("Informe o vencimento."), kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            t.w->isActiveWindow() || QApplication::activePopupWidget() != nullptr, kWait);
-        QTRY_COMPARE_WITH_TIMEOUT(t.foco(), QStringLiteral("cbo_vencimento"), kWait);
-        QCOMPARE(t.texto(QStringLiteral("txt_telefone")), QStringLiteral("325-1234"));
+        // The list reached drops down (its popup then holds the focus).
         auto* lista = t.w->findChild<QComboBox*>(QStringLiteral("cbo_vencimento"));
         QTRY_VERIFY_WITH_TIMEOUT(lista->view()->isVisible(), kWait);
+        QCOMPARE(t.texto(QStringLiteral("txt_telefone")), QStringLiteral("325-1234"));
         lista->hidePopup();
         qpx::setMessageService(&amb.caixas);
     }
