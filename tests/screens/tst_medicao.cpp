@@ -242,10 +242,10 @@ class TstMedicao : public QObject
         for (int i = 0; i < 5; ++i)
             t.tecla(Qt::Key_Return);
         t.tecla(Qt::Key_F11);
-        // The refusal is followed by the engine's reason on its own line.
-        QVERIFY2(ultimaCaixa(amb).startsWith(QStringLiteral(
-                     "Erro de Verificação! | Não foi possível incluir este registro!\n")),
-                 qPrintable(ultimaCaixa(amb)));
+        // The refusal alone; the engine's reason goes to the details.
+        QCOMPARE(ultimaCaixa(amb),
+                 QStringLiteral("Erro de Verificação! | Não foi possível incluir este registro!"));
+        QVERIFY(!amb.caixas.lastDetails().isEmpty());
         QCOMPARE(t.modo(), 0);
         QCOMPARE(mostrados(t), (QStringList{"1", "500", "0", "1.500", "30"}));
 

@@ -379,6 +379,39 @@ class TstRegister : public QObject
                  2);
     }
 
+    // Two stations storing the same new code: the second is told with the
+    // register's own duplicate message and changes the code, nothing typed lost.
+    void sameCodeFromAnotherStation_data() { qpx::test::addEngineRows(); }
+    void sameCodeFromAnotherStation()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Ambiente amb(db);
+        Tela t(kBanco);
+        ABRE(t);
+        t.tecla(Qt::Key_F2);
+        QCOMPARE(t.texto("txt_codigo"), QStringLiteral("01"));
+        t.digita(QStringLiteral("Banco Novo"));
+        QVERIFY(amb.bancos({1})); // the other station, meanwhile
+        t.tecla(Qt::Key_F11);
+        QCOMPARE(amb.caixas.shown.size(), 1);
+        QCOMPARE(amb.caixas.lastText(), QStringLiteral("Já existe Banco cadastrado com este "
+                                                       "código.\n\nMude o código informado."));
+        QCOMPARE(amb.caixas.lastTitle(), QStringLiteral("Duplicidade de Registro!"));
+        QVERIFY(!amb.caixas.lastDetails().isEmpty());
+        QCOMPARE(t.modo(), 1);
+        QCOMPARE(t.habilitados(), kEditando);
+        QCOMPARE(t.foco(), QStringLiteral("txt_codigo"));
+        QCOMPARE(t.texto("txt_nome"), QStringLiteral("Banco Novo"));
+        t.digita(QStringLiteral("2"));
+        t.tecla(Qt::Key_F11);
+        QCOMPARE(amb.caixas.shown.size(), 1);
+        QCOMPARE(amb.conta(QStringLiteral("SELECT COUNT(*) FROM Bancos WHERE Codigo = 2 AND Nome = "
+                                          "'Banco Novo'")),
+                 1);
+        QCOMPARE(t.modo(), 0);
+    }
+
     // An insert the database refuses into an empty table: the message with the
     // engine's reason, the typed fields kept, the browse buttons, the grid not refilled.
     void refusedInsert_data() { qpx::test::addEngineRows(); }
@@ -405,11 +438,10 @@ class TstRegister : public QObject
         t.digita(QStringLiteral("Novo"));
         t.tecla(Qt::Key_F11);
         QCOMPARE(amb.caixas.shown.size(), 1);
-        // The refusal, then the engine's reason on a line of its own.
-        QVERIFY2(amb.caixas.lastText().startsWith(
-                     QStringLiteral("Não foi possível incluir este registro!\n")),
-                 qPrintable(amb.caixas.lastText()));
-        QVERIFY(amb.caixas.lastText().contains(QStringLiteral("recusado")));
+        // The refusal alone; the engine's reason for the technician, in the details.
+        QCOMPARE(amb.caixas.lastText(), QStringLiteral("Não foi possível incluir este registro!"));
+        QVERIFY2(amb.caixas.lastDetails().contains(QStringLiteral("recusado")),
+                 qPrintable(amb.caixas.lastDetails()));
         QCOMPARE(amb.caixas.lastTitle(), QStringLiteral("Erro de Verificação!"));
         QCOMPARE(t.modo(), 0);
         QCOMPARE(t.texto("txt_codigo"), QStringLiteral("01"));

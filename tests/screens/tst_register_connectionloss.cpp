@@ -125,14 +125,16 @@ class TstRegisterConnectionLoss : public QObject
         t.tecla(Qt::Key_Backspace);
         t.digita(nome);
     }
-    // One box from the last action, with this title and the server's reason.
-    void umaCaixa(const QString& titulo, const QString& comeco, const QString& razao)
+    // One box from the last action, with this title and the server's reason:
+    // a failed read says it, a refusal shows its message alone and keeps the
+    // reason in its details.
+    void umaCaixa(const QString& titulo, const QString& mensagem, const QString& razao)
     {
         QCOMPARE(caixas->shown.size(), 1);
         QCOMPARE(caixas->lastTitle(), titulo);
-        QVERIFY2(caixas->lastText().startsWith(comeco), qPrintable(caixas->lastText()));
-        QVERIFY2(caixas->lastText().contains(razao, Qt::CaseInsensitive),
-                 qPrintable(caixas->lastText()));
+        const QString onde = mensagem.isEmpty() ? caixas->lastText() : caixas->lastDetails();
+        if (!mensagem.isEmpty()) QCOMPARE(caixas->lastText(), mensagem);
+        QVERIFY2(onde.contains(razao, Qt::CaseInsensitive), qPrintable(onde));
         caixas->clear();
     }
 
@@ -229,7 +231,7 @@ class TstRegisterConnectionLoss : public QObject
         t.tecla(Qt::Key_F4);
         QCOMPARE(caixas->shown.size(), 2);
         caixas->shown.removeFirst();
-        umaCaixa(kErroVerificacao, QStringLiteral("Não foi possivel excluir este registro!\n"),
+        umaCaixa(kErroVerificacao, QStringLiteral("Não foi possivel excluir este registro!"),
                  razao);
         QCOMPARE(estado(t), antes);
         // Alter: Ok and Cancelar say why; the typed name stays for later.
@@ -238,7 +240,7 @@ class TstRegisterConnectionLoss : public QObject
         const Estado editando = estado(t);
         QCOMPARE(editando.habilitados, kEditando);
         t.tecla(Qt::Key_F11);
-        umaCaixa(kErroVerificacao, QStringLiteral("Não foi possível alterar este registro!\n"),
+        umaCaixa(kErroVerificacao, QStringLiteral("Não foi possível alterar este registro!"),
                  razao);
         QCOMPARE(estado(t), editando);
         QVERIFY(t.filho("frm_dados")->isEnabled());
@@ -262,7 +264,7 @@ class TstRegisterConnectionLoss : public QObject
         t.digita(QStringLiteral("Quinto"));
         para();
         t.tecla(Qt::Key_F11);
-        umaCaixa(kErroVerificacao, QStringLiteral("Não foi possível incluir este registro!\n"),
+        umaCaixa(kErroVerificacao, QStringLiteral("Não foi possível incluir este registro!"),
                  razao);
         QCOMPARE(t.modo(), 1);
         QCOMPARE(t.habilitados(), kEditando);
@@ -352,8 +354,8 @@ class TstRegisterConnectionLoss : public QObject
             umaCaixa(kErroConsulta, QString(), razao);
         else
             umaCaixa(kErroVerificacao,
-                     modo == 1 ? QStringLiteral("Não foi possível incluir este registro!\n")
-                               : QStringLiteral("Não foi possível alterar este registro!\n"),
+                     modo == 1 ? QStringLiteral("Não foi possível incluir este registro!")
+                               : QStringLiteral("Não foi possível alterar este registro!"),
                      razao);
         QCOMPARE(estado(t), antes);
 
@@ -405,7 +407,7 @@ class TstRegisterConnectionLoss : public QObject
         qInfo("a record locked elsewhere reported after %lld ms: %s", ms,
               qPrintable(caixas->lastText()));
         QVERIFY2(ms < (kBloqueioS + 2) * 1000, qPrintable(QString::number(ms)));
-        umaCaixa(kErroVerificacao, QStringLiteral("Não foi possível alterar este registro!\n"),
+        umaCaixa(kErroVerificacao, QStringLiteral("Não foi possível alterar este registro!"),
                  QStringLiteral("lock wait timeout"));
         QCOMPARE(estado(t), editando);
         QCOMPARE(t.foco(), QStringLiteral("txt_nome"));
@@ -447,7 +449,7 @@ class TstRegisterConnectionLoss : public QObject
         qInfo("a database file locked elsewhere reported after %lld ms: %s", ms,
               qPrintable(caixas->lastText()));
         QVERIFY2(ms < (kBloqueioS + 2) * 1000, qPrintable(QString::number(ms)));
-        umaCaixa(kErroVerificacao, QStringLiteral("Não foi possível alterar este registro!\n"),
+        umaCaixa(kErroVerificacao, QStringLiteral("Não foi possível alterar este registro!"),
                  QStringLiteral("locked"));
         QCOMPARE(estado(t), editando);
 
@@ -486,8 +488,8 @@ class TstRegisterConnectionLoss : public QObject
         substituiNome(t, QStringLiteral("Recusado"));
         t.tecla(Qt::Key_F11);
         umaCaixa(kErroVerificacao,
-                 tecla == Qt::Key_F2 ? QStringLiteral("Não foi possível incluir este registro!\n")
-                                     : QStringLiteral("Não foi possível alterar este registro!\n"),
+                 tecla == Qt::Key_F2 ? QStringLiteral("Não foi possível incluir este registro!")
+                                     : QStringLiteral("Não foi possível alterar este registro!"),
                  QStringLiteral("denied"));
         QCOMPARE(t.modo(), 0);
         QCOMPARE(t.habilitados(), kNavegando);

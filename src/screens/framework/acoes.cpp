@@ -128,15 +128,29 @@ bool Cadastro::ValidaCampos()
     return true;
 }
 
-void Cadastro::recusa(const Aviso& aviso)
+void Cadastro::recusa(const Aviso& aviso, const QString& motivo)
 {
-    Entity& e = entidade();
+    // The user reads the register's message; the engine's reason goes to the
+    // technician, in the box's details and the daily log.
     QString mensagem = aviso.texto;
-    if (e.changedElsewhere())
-        mensagem += QStringLiteral("\n") + kAlteradoPorOutra;
-    else if (!e.lastError().isEmpty())
-        mensagem += QStringLiteral("\n") + e.lastError();
-    msgInformation(mensagem, aviso.titulo);
+    if (entidade().changedElsewhere()) mensagem += QStringLiteral("\n") + kAlteradoPorOutra;
+    msgInformation(mensagem, aviso.titulo, motivo);
+}
+
+bool Cadastro::codigoTomadoPorOutra(const QVariantList& digitada, const QString& motivo)
+{
+    // Another station stored the same key since the code was checked: the
+    // register's own duplicate message, and the user changes the code.
+    const MensagensDecl& m = m_decl.mensagens;
+    Entity& e = entidade();
+    if (m.codigoExiste.isEmpty() || m_chaveCampos.isEmpty() || e.database().lastFailureTransient())
+        return false;
+    if (!e.Localiza(chave(digitada))) return false;
+    QString texto = m.codigoExiste;
+    if (!m.mudeCodigo.isEmpty()) texto += QStringLiteral("\n\n") + m.mudeCodigo;
+    msgInformation(texto, m.tituloDuplicidade, motivo);
+    foca(m_chaveCampos.last()->widget());
+    return true;
 }
 
 void Cadastro::mostraAfresco()
@@ -187,7 +201,7 @@ void Cadastro::excluir()
     if (!m.exclusao.texto.isEmpty() && !msgAsk(m.exclusao.texto, m.exclusao.titulo)) return;
     Entity& e = entidade();
     if (!e.Exclui(chave(partes))) {
-        recusa(m.naoExcluiu);
+        recusa(m.naoExcluiu, e.lastError());
         if (e.changedElsewhere()) mostraAfresco();
         return;
     }
@@ -211,8 +225,11 @@ void Cadastro::confirmaPassos(bool& gravou)
         if (e.Inclui()) {
             m_chaveAtual = digitada;
             DepoisDeGravar();
+        } else if (const QString motivo = e.lastError(); codigoTomadoPorOutra(digitada, motivo)) {
+            gravou = false;
+            return;
         } else {
-            recusa(m.naoIncluiu);
+            recusa(m.naoIncluiu, motivo);
             // A server gone or slow, or a lock held elsewhere: what was typed
             // stays for the next Ok.
             if (e.database().lastFailureTransient()) {
@@ -228,7 +245,7 @@ void Cadastro::confirmaPassos(bool& gravou)
             if (m_decl.chave.okPelaChaveDosCampos) m_chaveAtual = digitada;
             DepoisDeGravar();
         } else {
-            recusa(m.naoAlterou);
+            recusa(m.naoAlterou, e.lastError());
             if (e.changedElsewhere()) return mostraAfresco();
             if (e.database().lastFailureTransient()) {
                 gravou = false;

@@ -191,7 +191,8 @@ class Cadastro : public QWidget
     // acoes.cpp
     void confirmaPassos(bool& gravou);
     void mostraAfresco();
-    void recusa(const Aviso& aviso);
+    void recusa(const Aviso& aviso, const QString& motivo);
+    bool codigoTomadoPorOutra(const QVariantList& digitada, const QString& motivo);
     void estadoDeEdicao();
     void habilitaExtras();
     // cadastro.cpp
