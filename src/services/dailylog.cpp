@@ -44,33 +44,35 @@ void setRelogioLog(RelogioLog r)
     relogio() = std::move(r);
 }
 
-void CriaLogCupom(const QString& texto)
+bool gravaLinhaLogCupom(const QString& texto, QString* erro)
 {
+    QString motivo;
     try {
         const QDateTime momento = agora();
         QFile arquivo;
-        QString erro;
         // The folder is fixed and belongs to the installation: it is never created here,
         // so a missing folder shows up instead of scattering logs elsewhere. Its
         // file names are predictable, so a link put in the day's place is refused.
-        if (!platform::openForAppendNoFollow(arquivo, winpath::map(caminhoLogCupom(momento.date())),
-                                             &erro)) {
-            avisaFalha(erro, texto);
-            return;
+        if (platform::openForAppendNoFollow(arquivo, winpath::map(caminhoLogCupom(momento.date())),
+                                            &motivo)) {
+            const QByteArray linha =
+                ansi::encode(momento.time().toString(QStringLiteral("HH:mm:ss")) +
+                             QStringLiteral(" - ") + texto) +
+                QByteArrayLiteral("\r\n");
+            if (arquivo.write(linha) == linha.size() && arquivo.flush()) return true;
+            motivo = arquivo.errorString();
         }
-        const QByteArray linha = ansi::encode(momento.time().toString(QStringLiteral("HH:mm:ss")) +
-                                              QStringLiteral(" - ") + texto) +
-                                 QByteArrayLiteral("\r\n");
-        if (arquivo.write(linha) != linha.size() || !arquivo.flush()) {
-            const QString erro = arquivo.errorString();
-            arquivo.close();
-            avisaFalha(erro, texto);
-            return;
-        }
-        arquivo.close();
     } catch (const std::exception& e) {
-        avisaFalha(QString::fromLocal8Bit(e.what()), texto);
+        motivo = QString::fromLocal8Bit(e.what());
     }
+    if (erro) *erro = motivo;
+    return false;
+}
+
+void CriaLogCupom(const QString& texto)
+{
+    QString erro;
+    if (!gravaLinhaLogCupom(texto, &erro)) avisaFalha(erro, texto);
 }
 
 } // namespace qpx

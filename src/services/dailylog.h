@@ -16,6 +16,11 @@ namespace qpx {
 // told and never sees an exception.
 void CriaLogCupom(const QString& texto);
 
+// The same line without a word to the user: false, with the system's reason
+// in *erro, when it could not be written. For callers whose line is not worth
+// two boxes (a message that is already on the screen).
+bool gravaLinhaLogCupom(const QString& texto, QString* erro = nullptr);
+
 // Windows path of the file of `dia`: "C:\PRJ5\QPX\DATA\ECF_dd_mm_yyyy.LOG".
 QString caminhoLogCupom(const QDate& dia);
 

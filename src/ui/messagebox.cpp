@@ -32,18 +32,21 @@ QMessageBox::Icon boxIcon(MsgIcon icon)
 
 } // namespace
 
-MsgAnswer QtMessageService::show(const QString& text, const QString& title, MsgIcon icon,
-                                 MsgButtons buttons)
+MsgAnswer QtMessageService::present(const Message& message)
 {
+    const QString& title = message.title;
     // A box before the first screen (the settings or the connection failed)
     // is written in the screen font too.
     finishDesktopSetup();
     QWidget* parent = QApplication::activeModalWidget();
     if (!parent) parent = QApplication::activeWindow();
-    QMessageBox box(boxIcon(icon), title, text, QMessageBox::NoButton, parent);
+    QMessageBox box(boxIcon(message.icon), title, message.text, QMessageBox::NoButton, parent);
     // Error texts from a database may hold "<": never read them as markup.
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    // The engine's own words, for whoever is asked to look into it. (Set
+    // before the room for the title below: the box lays itself out anew.)
+    if (!message.details.isEmpty()) box.setDetailedText(message.details);
     // A short text gives a narrow box, and the window's frame then cuts its
     // title ("Erro ... dade!"): keep the box as wide as the title needs, with
     // room for the frame's buttons.
@@ -55,7 +58,7 @@ MsgAnswer QtMessageService::show(const QString& text, const QString& title, MsgI
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
 
-    if (buttons == MsgButtons::Ok) {
+    if (message.buttons == MsgButtons::Ok) {
         QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.setDefaultButton(ok);
         box.setEscapeButton(ok);

@@ -2,7 +2,8 @@
 // The message service of the desktop: every msgInformation/msgAsk/... of the
 // program shows a modal QMessageBox whose buttons read as on a Portuguese
 // desktop ("OK", "&Sim", "&Não"), S or N (with or without Alt) pressing them,
-// and No preselected in questions. Installed once by main():
+// and No preselected in questions; a message's details sit behind Qt's
+// "Mostrar detalhes..." button. Installed once by main():
 //
 //   qpx::ui::QtMessageService service;
 //   qpx::setMessageService(&service);
@@ -12,9 +13,8 @@ namespace qpx::ui {
 
 class QtMessageService final : public MessageService
 {
-  public:
-    MsgAnswer show(const QString& text, const QString& title, MsgIcon icon,
-                   MsgButtons buttons) override;
+  protected:
+    MsgAnswer present(const Message& message) override;
 };
 
 } // namespace qpx::ui

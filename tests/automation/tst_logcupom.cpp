@@ -1,5 +1,6 @@
 // The daily log of the automation traffic: file per day, line layout, bytes on
-// disk, and what the user sees when a line cannot be written.
+// disk, and what the user sees when a line cannot be written; the messages
+// whose details (an engine's error) are kept there for the technician.
 #include "ambiente.h"
 #include "scriptedmessages.h"
 
@@ -136,6 +137,57 @@ class tst_LogCupom : public QObject
         } else {
             QVERIFY(!QFile::exists(alvo));
         }
+    }
+
+    // A message with details keeps them in the day's log, on one line with
+    // its title and text, whichever box shows it; the box itself carries the
+    // text alone and the details apart.
+    void detalhesDaMensagemVaoAoLog_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("detalhes");
+        QTest::addColumn<QStringList>("linhas");
+        QTest::newRow("recusa do banco")
+            << "Não foi possível incluir este registro."
+            << "Duplicate entry '1-G ' for key 'PRIMARY'"
+            << QStringList{"Erro de Verificação! - Não foi possível incluir este registro. - "
+                           "Detalhes: Duplicate entry '1-G ' for key 'PRIMARY'"};
+        QTest::newRow("frases da mensagem numa linha")
+            << "Não foi possível excluir este registro.\n\nVerifique."
+            << "FOREIGN KEY constraint failed"
+            << QStringList{"Erro de Verificação! - Não foi possível excluir este registro. "
+                           "Verifique. - Detalhes: FOREIGN KEY constraint failed"};
+        QTest::newRow("sem detalhes, nada no log") << "Informe o código."
+                                                   << "" << QStringList{};
+    }
+    void detalhesDaMensagemVaoAoLog()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, detalhes);
+        QFETCH(QStringList, linhas);
+        test::Ambiente amb;
+        test::ScriptedMessages msgs;
+        msgInformation(texto, QStringLiteral("Erro de Verificação!"), detalhes);
+        QCOMPARE(test::Ambiente::linhasDoLog(), linhas);
+        QCOMPARE(msgs.shown.size(), 1);
+        QCOMPARE(msgs.lastText(), texto);
+        QCOMPARE(msgs.lastDetails(), detalhes);
+        QCOMPARE(msgs.shown.last().icon, MsgIcon::Information);
+    }
+
+    // The user already has the message: a log that cannot take its details
+    // adds no box (the log's own two would show the engine's text).
+    void detalhesSemLogNaoMostramOutraCaixa()
+    {
+        test::Ambiente amb;
+        test::ScriptedMessages msgs;
+        QVERIFY(QDir(winpath::map(QStringLiteral("C:\\PRJ5\\QPX\\DATA"))).removeRecursively());
+        msgExclamation(QStringLiteral("Não foi possível alterar este registro."),
+                       QStringLiteral("Erro de Verificação!"),
+                       QStringLiteral("Lock wait timeout exceeded"));
+        QCOMPARE(msgs.shown.size(), 1);
+        QCOMPARE(msgs.lastText(), QStringLiteral("Não foi possível alterar este registro."));
+        QCOMPARE(msgs.lastDetails(), QStringLiteral("Lock wait timeout exceeded"));
     }
 };
 

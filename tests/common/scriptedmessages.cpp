@@ -2,11 +2,10 @@
 
 namespace qpx::test {
 
-MsgAnswer ScriptedMessages::show(const QString& text, const QString& title, MsgIcon icon,
-                                 MsgButtons buttons)
+MsgAnswer ScriptedMessages::present(const Message& message)
 {
-    shown.append({text, title, icon, buttons});
-    if (buttons == MsgButtons::Ok) return MsgAnswer::Ok;
+    shown.append(message);
+    if (message.buttons == MsgButtons::Ok) return MsgAnswer::Ok;
     return answers.isEmpty() ? MsgAnswer::No : answers.takeFirst();
 }
 

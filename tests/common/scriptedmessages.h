@@ -1,6 +1,7 @@
 #pragma once
 // A message service for tests: records every box and answers Yes/No questions
 // from a queue the test fills (No when the queue is empty, like the default button).
+// Messages with details reach the daily log as on the desktop.
 #include "services/messages.h"
 
 #include <QList>
@@ -8,13 +9,7 @@
 
 namespace qpx::test {
 
-struct ShownMessage
-{
-    QString text;
-    QString title;
-    MsgIcon icon;
-    MsgButtons buttons;
-};
+using ShownMessage = Message;
 
 class ScriptedMessages final : public MessageService
 {
@@ -22,16 +17,17 @@ class ScriptedMessages final : public MessageService
     ScriptedMessages() { setMessageService(this); }
     ~ScriptedMessages() override { setMessageService(nullptr); }
 
-    MsgAnswer show(const QString& text, const QString& title, MsgIcon icon,
-                   MsgButtons buttons) override;
-
     void answer(MsgAnswer a) { answers.append(a); }
     void clear() { shown.clear(); }
     QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
     QString lastTitle() const { return shown.isEmpty() ? QString() : shown.last().title; }
+    QString lastDetails() const { return shown.isEmpty() ? QString() : shown.last().details; }
 
     QList<ShownMessage> shown;
     QList<MsgAnswer> answers;
+
+  protected:
+    MsgAnswer present(const Message& message) override;
 };
 
 } // namespace qpx::test

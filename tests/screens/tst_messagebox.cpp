@@ -1,5 +1,7 @@
 // The desktop message box as a user answers it: Portuguese buttons, Alt+S and
-// Alt+N, Enter taking the preselected No, and the icon each kind of message shows.
+// Alt+N, Enter taking the preselected No, the icon each kind of message shows,
+// and a message's details behind Qt's own button.
+#include "ui/desktop.h"
 #include "ui/messagebox.h"
 
 #include <QAbstractButton>
@@ -7,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <functional>
 
@@ -20,14 +23,15 @@ struct SeenBox
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     QString defaultButton;
+    QString detailedText;
     bool unanswered = false;
 };
 
 // Shows a message through the service while `answer` acts on the modal box as
 // soon as it is up; reports what the box looked like. A box still open after
 // five seconds was not answered by the keys: it is closed and reported.
-MsgAnswer showAndAnswer(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons,
-                        const std::function<void(QMessageBox*)>& answer, SeenBox* seen)
+MsgAnswer showAndAnswer(const Message& message, const std::function<void(QMessageBox*)>& answer,
+                        SeenBox* seen)
 {
     auto poll = std::make_shared<std::function<void()>>();
     // The poll re-arms itself through a weak reference: holding itself would
@@ -51,6 +55,7 @@ MsgAnswer showAndAnswer(const QString& text, const QString& title, MsgIcon icon,
         for (QAbstractButton* b : box->buttons())
             seen->buttons.append(b->text());
         if (box->defaultButton()) seen->defaultButton = box->defaultButton()->text();
+        seen->detailedText = box->detailedText();
         answer(box);
     };
     QTimer::singleShot(0, *poll);
@@ -64,7 +69,13 @@ MsgAnswer showAndAnswer(const QString& text, const QString& title, MsgIcon icon,
     });
     guard.start(5000);
     ui::QtMessageService service;
-    return service.show(text, title, icon, buttons);
+    return service.show(message);
+}
+
+MsgAnswer showAndAnswer(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons,
+                        const std::function<void(QMessageBox*)>& answer, SeenBox* seen)
+{
+    return showAndAnswer(Message{text, title, icon, buttons, {}}, answer, seen);
 }
 
 void press(QMessageBox* box, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
@@ -163,6 +174,50 @@ class TstMessageBox : public QObject
         QVERIFY(!seen.unanswered);
         QVERIFY2(width >= needed + 100,
                  qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+    }
+
+    // The engine's text is for the technician: the box says its message alone,
+    // and Qt's "Mostrar detalhes..." button opens the engine's words beneath it.
+    void detailsBehindTheirButton()
+    {
+        QVERIFY(ui::loadQtTranslations());
+        const QString engine =
+            QStringLiteral("Duplicate entry '1-G ' for key 'PRIMARY'\nQMYSQL: Unable to execute");
+        SeenBox seen;
+        QStringList buttonsBefore;
+        bool hiddenAtFirst = false;
+        QString shownAfterClick;
+        const MsgAnswer got = showAndAnswer(
+            {QStringLiteral("Não foi possível incluir este registro."),
+             QStringLiteral("Erro de Verificação!"), MsgIcon::Information, MsgButtons::Ok, engine},
+            [&](QMessageBox* box) {
+                auto* details = box->findChild<QTextEdit*>();
+                hiddenAtFirst = details && !details->isVisible();
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == QStringLiteral("Mostrar detalhes...")) b->click();
+                if (details && details->isVisible()) shownAfterClick = details->toPlainText();
+                // Enter still answers the box from where the focus went.
+                press(box, Qt::Key_Return);
+            },
+            &seen);
+        QVERIFY(!seen.unanswered);
+        QCOMPARE(got, MsgAnswer::Ok);
+        QCOMPARE(seen.text, QStringLiteral("Não foi possível incluir este registro."));
+        QCOMPARE(seen.detailedText, engine);
+        QVERIFY(seen.buttons.contains(QStringLiteral("Mostrar detalhes...")));
+        QVERIFY(hiddenAtFirst);
+        QCOMPARE(shownAfterClick, engine);
+    }
+
+    void noDetailsNoButton()
+    {
+        SeenBox seen;
+        showAndAnswer(
+            QStringLiteral("Informe o código."), QStringLiteral("Atenção!"), MsgIcon::Information,
+            MsgButtons::Ok, [](QMessageBox* box) { press(box, Qt::Key_Return); }, &seen);
+        QVERIFY(!seen.unanswered);
+        QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
+        QVERIFY(seen.detailedText.isEmpty());
     }
 
     void plainTextShown()
