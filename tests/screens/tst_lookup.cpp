@@ -329,6 +329,44 @@ class TstLookup : public QObject
         QCOMPARE(qpx::globals().RetornoPesquisa, QString());
     }
 
+    // Escape in an open list closes the list alone, as in the registers: the
+    // lookup stays with the condition being written and the list's choice.
+    void escapeFechaSoALista_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("lista");
+        for (const QString& e : qpx::test::engines())
+            for (const char* lista : {"cbo_campo", "cbo_operador"})
+                QTest::newRow(qPrintable(e + u'/' + QLatin1String(lista)))
+                    << e << QString::fromLatin1(lista);
+    }
+    void escapeFechaSoALista()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, lista);
+        LOOKUP_AMBIENTE(engine);
+        Tela t("consulta_produto");
+        QVERIFY(t.abre());
+        t.txt()->setFocus(Qt::TabFocusReason);
+        t.tecla(Qt::Key_Backspace);
+        t.digita(QStringLiteral("AGU"));
+        QComboBox* c = t.cbo(lista);
+        const QString escolhido = c->currentText();
+        c->setFocus(Qt::TabFocusReason);
+        t.tecla(Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCoreApplication::processEvents();
+        QVERIFY(t.aberta());
+        QCOMPARE(t.txt()->text(), QStringLiteral("AGU"));
+        QCOMPARE(c->currentText(), escolhido);
+        QCOMPARE(t.foco(), lista);
+        // The next Escape, with the list closed, leaves the lookup.
+        t.tecla(Qt::Key_Escape);
+        QVERIFY(!t.aberta());
+    }
+
     // A search with no match leaves the header alone; choosing then gives nothing.
     void semLinhasNadaAEscolher_data() { qpx::test::addEngineRows(); }
     void semLinhasNadaAEscolher()

@@ -810,6 +810,35 @@ class TstWidgets : public QObject
         QCOMPARE(sairClicks.count(), 1);
     }
 
+    // Escape in a list's open popup closes the list only; the next one, with
+    // the list closed, presses the screen's cancel button.
+    void cancelButtonLeavesAnOpenListItsEscape()
+    {
+        Window w;
+        auto* list = new DropDownList(w.widget.get());
+        list->addItem(QStringLiteral("Igual"), 1);
+        list->addItem(QStringLiteral("Semelhante"), 2);
+        list->setCurrentIndex(1);
+        auto* sair = new PictureButton(QStringLiteral("exit"), QStringLiteral("&Sair"),
+                                       QStringLiteral("Sai e fecha esta janela."), w.widget.get());
+        place(list, 120, 120, 1800, 315);
+        place(sair, 1020, 900, 795, 855);
+        QSignalSpy sairClicks(sair, &QAbstractButton::clicked);
+        setCancelButton(w.widget.get(), sair);
+        QVERIFY(w.show());
+        list->setFocus();
+        QTest::keyClick(w.widget->windowHandle(), Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(sairClicks.count(), 0);
+        QCOMPARE(list->currentIndex(), 1);
+        QVERIFY(list->hasFocus());
+
+        QTest::keyClick(w.widget->windowHandle(), Qt::Key_Escape);
+        QCOMPARE(sairClicks.count(), 1);
+    }
+
     void screenFontCache()
     {
         // The font choice is remembered for the same letter, resolution and
