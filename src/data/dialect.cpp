@@ -35,6 +35,16 @@ QString Dialect::collated(const QString& expr) const
     return t.nameCollation.isEmpty() ? expr : expr + QStringLiteral(" COLLATE ") + t.nameCollation;
 }
 
+QString Dialect::keyText(const QString& expr) const
+{
+    return t.keyTextEquality.arg(expr);
+}
+
+int Dialect::keyTextParams() const
+{
+    return int(t.keyTextEquality.count(u'?'));
+}
+
 QString Dialect::sameValue(const QString& expr) const
 {
     switch (t.engine) {
@@ -416,6 +426,9 @@ Dialect::Traits mariadbTraits()
     t.typeDate = QStringLiteral("DATE");
     t.typeTime = QStringLiteral("TIME");
     t.typeFlag = QStringLiteral("TINYINT");
+    // Its collation pads with blanks ("G" = "G "); the lengths tell them
+    // apart, and the key's index still finds the row by the equality.
+    t.keyTextEquality = QStringLiteral("(%1 = ? AND CHAR_LENGTH(%1) = CHAR_LENGTH(?))");
     return t;
 }
 
