@@ -76,6 +76,7 @@ QString Dialect::dateLiteral(QDate date) const
 
 QString Dialect::containsCondition(const QString& expr) const
 {
+    if (!t.nameLike.isEmpty()) return t.nameLike + u'(' + expr + QStringLiteral(", ?, '!')");
     return expr + QStringLiteral(" LIKE ?") +
            (t.likeEscapeClause ? QStringLiteral(" ESCAPE '!'") : QString());
 }
@@ -397,6 +398,8 @@ Dialect::Traits sqliteTraits()
     // Registered on the program's own connection only (see Database::open):
     // the file itself stays readable by any SQLite tool.
     t.nameCollation = QStringLiteral("QPX_NOME");
+    // SQLite's LIKE folds A to Z alone: "JOÃO" would miss "João".
+    t.nameLike = QStringLiteral("QPX_SEMELHANTE");
     return t;
 }
 

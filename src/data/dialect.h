@@ -34,6 +34,10 @@ class Dialect
         // Collation of the program's connection that compares and sorts names
         // as the server engines do; empty where the columns already do.
         QString nameCollation;
+        // Function of the program's connection, f(text, pattern, escape), that
+        // matches a LIKE pattern as names compare; empty where LIKE already
+        // does (the server's collations).
+        QString nameLike;
         // A text key column (%1) equal to bound values (its "?"), trailing
         // blanks counting: where the columns ignore them (PAD SPACE), the
         // lengths are compared too.
@@ -67,8 +71,9 @@ class Dialect
     QString limit1() const { return t.topOne ? QString() : QStringLiteral(" LIMIT 1"); }
 
     // "contains" search: containsCondition(expr) compares expr with one bound
-    // value, containsPattern(userText) is that value. Both engines compare
-    // without regard to case; % and _ typed by the user match only themselves.
+    // value, containsPattern(userText) is that value. Every engine compares as
+    // names compare, without regard to case or accents ("JOÃO" finds "João");
+    // % and _ typed by the user match only themselves.
     QString containsCondition(const QString& expr) const;
     QString containsPattern(const QString& userText) const;
 

@@ -6,7 +6,9 @@
 #include "modalwatch.h"
 #include "tst_lookup_fixture.h"
 
+#include "data/dialect.h"
 #include "data/schema.h"
+#include "screens/lookup/keysetsource.h"
 
 #include <QSet>
 #include <QTimer>
@@ -158,6 +160,88 @@ class TstLookup : public QObject
         QVERIFY(t.pesquisa(condicao[0], condicao[1], condicao[2]));
         QVERIFY2(amb.caixas.shown.isEmpty(), qPrintable(amb.caixas.lastText()));
         QCOMPARE(t.coluna(0), coluna0);
+    }
+
+    // Every condition on a text column compares as the registers compare
+    // names, on both engines: without regard to case or accents ("JOÃO" finds
+    // "João"), trailing blanks aside, in Portuguese order.
+    void textoComparaComoNosCadastros_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QStringList>("condicao");
+        QTest::addColumn<QStringList>("coluna0");
+        for (const QString& e : qpx::test::engines()) {
+            auto row = [&](const char* caso, QStringList condicao, QStringList coluna0) {
+                QTest::newRow(qPrintable(e + u'/' + QString::fromUtf8(caso)))
+                    << e << condicao << coluna0;
+            };
+            row("semelhante em maiúsculas acentuadas", {"Semelhante", "JOÃO"}, {"20"});
+            row("semelhante sem acentos", {"Semelhante", "joao da silva"}, {"20"});
+            row("semelhante com cedilha", {"Semelhante", "ACAO"}, {"22"});
+            row("igual em maiúsculas", {"Igual", "JOÃO DA SILVA SANTOS"}, {"20"});
+            row("igual com brancos no fim", {"Igual", "joao da silva santos  "}, {"20"});
+            row("menor, acentos com a letra", {"Menor", "JOAO"}, {"22", "21"});
+            row("maior igual", {"Maior Igual", "joão"}, {"20", "11", "10"});
+        }
+    }
+    void textoComparaComoNosCadastros()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QStringList, condicao);
+        QFETCH(QStringList, coluna0);
+        LOOKUP_AMBIENTE(engine);
+        const QString razao = QStringLiteral("Razao Social");
+        QVERIFY(amb.insere("Cliente", {{"Codigo", 20}, {razao, "João da Silva Santos"}}));
+        QVERIFY(amb.insere("Cliente", {{"Codigo", 21}, {razao, "JOANA SILVA"}}));
+        QVERIFY(amb.insere("Cliente", {{"Codigo", 22}, {razao, "Ação Distribuidora"}}));
+        Tela t("consulta_cliente");
+        QVERIFY(t.abre());
+        QVERIFY(t.pesquisa("[Razao Social]", condicao[0], condicao[1]));
+        QVERIFY2(amb.caixas.shown.isEmpty(), qPrintable(amb.caixas.lastText()));
+        QCOMPARE(t.coluna(0), coluna0);
+    }
+
+    // The rows of a text condition are counted on a connection of their own
+    // (another thread), which compares names as the screen's connection does.
+    void contagemAoLadoComparaComoATela_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("operador");
+        QTest::addColumn<QString>("condicao");
+        QTest::addColumn<qint64>("linhas");
+        for (const QString& e : qpx::test::engines()) {
+            QTest::newRow(qPrintable(e + QStringLiteral("/semelhante"))) << e << "Semelhante"
+                                                                         << "JOÃO" << 1ll;
+            QTest::newRow(qPrintable(e + QStringLiteral("/igual"))) << e << "Igual"
+                                                                    << "maria souza " << 1ll;
+            QTest::newRow(qPrintable(e + QStringLiteral("/maior"))) << e << "Maior"
+                                                                    << "a" << 3ll;
+        }
+    }
+    void contagemAoLadoComparaComoATela()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, operador);
+        QFETCH(QString, condicao);
+        QFETCH(qint64, linhas);
+        LOOKUP_AMBIENTE(engine);
+        QVERIFY(amb.insere("Cliente", {{"Codigo", 20}, {"Razao Social", "João da Silva Santos"}}));
+        const qpx::Dialect& d = db.db().dialect();
+        const auto c =
+            qpx::lookup::montaCondicao(d, QStringLiteral("Cliente.") + d.id(u"Razao Social"),
+                                       qpx::ColumnKind::Text, operador, condicao);
+        QVERIFY(c);
+        qpx::lookup::KeysetQuery q;
+        q.select = QStringLiteral("Codigo");
+        q.from = QStringLiteral("Cliente");
+        q.where = c->sql;
+        q.params << c->valor;
+        q.order = {{QStringLiteral("Codigo"), false, false}};
+        qpx::lookup::KeysetSource fonte(db.db(), q);
+        QCOMPARE(fonte.count(), std::optional<qint64>(linhas));
+        const auto conta = fonte.countTask();
+        QVERIFY(conta);
+        QCOMPARE(conta(), std::optional<qint64>(linhas));
     }
 
     // A text that is not a value of the column's kind is refused before any
