@@ -15,6 +15,7 @@
 #include "data/acesso.h"
 #include "data/connection.h"
 #include "data/database.h"
+#include "data/dialect.h"
 #include "data/schema.h"
 #include "screens/lookup/consulta.h"
 #include "services/globals.h"
@@ -31,6 +32,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QWidget>
@@ -118,9 +120,16 @@ Externo executa(const QStringList& argumentos)
     return e;
 }
 
-// The statement with its values written in, for the command-line tools.
+// The statement with its values written in, for the command-line tools. The
+// tools know nothing of the program's own LIKE of names (SQLite's): they run
+// their own LIKE over the same rows.
 QString comLiterais(QString sql, const QVariantList& valores, const qpx::Dialect& d)
 {
+    if (const QString like = d.traits().nameLike; !like.isEmpty()) {
+        const QRegularExpression chamada(QRegularExpression::escape(like) +
+                                         QStringLiteral(R"(\(([^,]+), \?, '!'\))"));
+        sql.replace(chamada, QStringLiteral(R"(\1 LIKE ? ESCAPE '!')"));
+    }
     for (const QVariant& v : valores) {
         QString literal;
         const QVariant b = d.bindValue(v);

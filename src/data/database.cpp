@@ -218,6 +218,12 @@ void Database::beginOpen()
     });
 }
 
+bool prepareSideConnection(const QSqlDatabase& db, QString* error)
+{
+    if (db.driverName() != QLatin1String("QSQLITE")) return true;
+    return registerNameFunctions(db, error);
+}
+
 bool Database::finishOpen(QString* error)
 {
     if (t_openingAside) return false;
@@ -398,7 +404,7 @@ bool Database::setUpSession(QString* error)
         // mapping belongs to this connection; the file is not changed.
         // A few megabytes: the mapped pages count in the program's memory.
         QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size = 4194304"));
-        if (!registerNameCollation(db, &why)) {
+        if (!registerNameFunctions(db, &why)) {
             *error = QStringLiteral("Não foi possível preparar o banco de dados (%1): %2")
                          .arg(m_params.describe(), why);
             return false;

@@ -58,6 +58,11 @@ struct DbError : std::exception
 // An engine error as the screens see it: 3075 for a malformed query.
 DbError dbErrorFrom(const QSqlError& error, Engine engine);
 
+// A connection to the same database opened beside the program's own (a count
+// on a thread of its own): it compares names as the program's connection does
+// (on SQLite the functions of namecollation.h), since its statements may.
+bool prepareSideConnection(const QSqlDatabase& db, QString* error);
+
 // Told when a statement starts and ends, so that the screens can show the busy
 // pointer while the program waits for the database (a server slow to answer,
 // a lock held elsewhere). Calls nest; none installed: nothing is told.

@@ -35,6 +35,16 @@ QString Dialect::collated(const QString& expr) const
     return t.nameCollation.isEmpty() ? expr : expr + QStringLiteral(" COLLATE ") + t.nameCollation;
 }
 
+QString Dialect::keyText(const QString& expr) const
+{
+    return t.keyTextEquality.arg(expr);
+}
+
+int Dialect::keyTextParams() const
+{
+    return int(t.keyTextEquality.count(u'?'));
+}
+
 QString Dialect::sameValue(const QString& expr) const
 {
     switch (t.engine) {
@@ -66,6 +76,7 @@ QString Dialect::dateLiteral(QDate date) const
 
 QString Dialect::containsCondition(const QString& expr) const
 {
+    if (!t.nameLike.isEmpty()) return t.nameLike + u'(' + expr + QStringLiteral(", ?, '!')");
     return expr + QStringLiteral(" LIKE ?") +
            (t.likeEscapeClause ? QStringLiteral(" ESCAPE '!'") : QString());
 }
@@ -387,6 +398,8 @@ Dialect::Traits sqliteTraits()
     // Registered on the program's own connection only (see Database::open):
     // the file itself stays readable by any SQLite tool.
     t.nameCollation = QStringLiteral("QPX_NOME");
+    // SQLite's LIKE folds A to Z alone: "JOÃO" would miss "João".
+    t.nameLike = QStringLiteral("QPX_SEMELHANTE");
     return t;
 }
 
@@ -416,6 +429,9 @@ Dialect::Traits mariadbTraits()
     t.typeDate = QStringLiteral("DATE");
     t.typeTime = QStringLiteral("TIME");
     t.typeFlag = QStringLiteral("TINYINT");
+    // Its collation pads with blanks ("G" = "G "); the lengths tell them
+    // apart, and the key's index still finds the row by the equality.
+    t.keyTextEquality = QStringLiteral("(%1 = ? AND CHAR_LENGTH(%1) = CHAR_LENGTH(?))");
     return t;
 }
 

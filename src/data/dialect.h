@@ -34,6 +34,14 @@ class Dialect
         // Collation of the program's connection that compares and sorts names
         // as the server engines do; empty where the columns already do.
         QString nameCollation;
+        // Function of the program's connection, f(text, pattern, escape), that
+        // matches a LIKE pattern as names compare; empty where LIKE already
+        // does (the server's collations).
+        QString nameLike;
+        // A text key column (%1) equal to bound values (its "?"), trailing
+        // blanks counting: where the columns ignore them (PAD SPACE), the
+        // lengths are compared too.
+        QString keyTextEquality = QStringLiteral("%1 = ?");
     };
 
     explicit Dialect(Traits traits) : t(std::move(traits)) {}
@@ -63,8 +71,9 @@ class Dialect
     QString limit1() const { return t.topOne ? QString() : QStringLiteral(" LIMIT 1"); }
 
     // "contains" search: containsCondition(expr) compares expr with one bound
-    // value, containsPattern(userText) is that value. Both engines compare
-    // without regard to case; % and _ typed by the user match only themselves.
+    // value, containsPattern(userText) is that value. Every engine compares as
+    // names compare, without regard to case or accents ("JOÃO" finds "João");
+    // % and _ typed by the user match only themselves.
     QString containsCondition(const QString& expr) const;
     QString containsPattern(const QString& userText) const;
 
@@ -76,6 +85,14 @@ class Dialect
     // SQLite gets the program's own collation, registered when the connection
     // opens.
     QString collated(const QString& expr) const;
+
+    // A text key column equal to one value, its trailing blanks counting on
+    // every engine: the fuel code "G" typed without its blank is not "G ".
+    // Case counts as the column's collation says (on no engine). The plain
+    // equality leads, so the key's index finds the row. The value is bound
+    // keyTextParams() times, one after the other.
+    QString keyText(const QString& expr) const;
+    int keyTextParams() const;
 
     // "expr equals one bound value", true also when both are NULL: the
     // optimistic check of an update compares every column as it was read.

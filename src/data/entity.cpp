@@ -95,12 +95,21 @@ QString Entity::selectList() const
     return cols.join(QStringLiteral(", "));
 }
 
-QString Entity::equalities(const QStringList& columns) const
+void Entity::keyEqualities(const QVariantList& values, QStringList& where,
+                           QVariantList& params) const
 {
-    QStringList parts;
-    for (const QString& c : columns)
-        parts << id(c) + QStringLiteral(" = ?");
-    return parts.join(QStringLiteral(" AND "));
+    const Dialect& d = m_db.dialect();
+    for (int i = 0; i < values.size(); ++i) {
+        const ColumnDecl* c = m_table.column(m_table.key[i]);
+        if (c->kind == ColumnKind::Text || c->kind == ColumnKind::Char) {
+            where << d.keyText(id(c->name));
+            for (int n = 0; n < d.keyTextParams(); ++n)
+                params << values[i];
+        } else {
+            where << id(c->name) + QStringLiteral(" = ?");
+            params << values[i];
+        }
+    }
 }
 
 std::optional<QVariantList> Entity::arguments(const QVariantList& args, int expected) const
@@ -222,7 +231,10 @@ bool Entity::Localiza(const QVariantList& key)
         m_lastError = QStringLiteral("Chave inválida para %1.").arg(m_table.name);
         return false;
     }
-    return loadFirst(equalities(m_table.key), *k, QString());
+    QStringList where;
+    QVariantList params;
+    keyEqualities(*k, where, params);
+    return loadFirst(where.join(QStringLiteral(" AND ")), params, QString());
 }
 
 bool Entity::edge(const QVariantList& scope, bool last)
@@ -237,8 +249,10 @@ bool Entity::edge(const QVariantList& scope, bool last)
     QStringList order;
     for (const QString& k : m_table.key)
         order << id(k) + (last ? QStringLiteral(" DESC") : QString());
-    return loadFirst(equalities(m_table.key.mid(0, filter.size())), filter,
-                     order.join(QStringLiteral(", ")));
+    QStringList where;
+    QVariantList params;
+    keyEqualities(filter, where, params);
+    return loadFirst(where.join(QStringLiteral(" AND ")), params, order.join(QStringLiteral(", ")));
 }
 
 bool Entity::Primeiro(const QVariantList& scope)
@@ -413,9 +427,7 @@ bool Entity::Altera(const QVariantList& key)
     if (sets.isEmpty()) // nothing assigned: still tells whether the record is there
         sets << id(m_table.key.first()) + QStringLiteral(" = ") + id(m_table.key.first());
     QStringList where;
-    for (const QString& c : m_table.key)
-        where << id(c) + QStringLiteral(" = ?");
-    params << *k;
+    keyEqualities(*k, where, params);
     // Written only where the row still holds what this station read in those
     // columns: another station's change in between is not overwritten.
     const bool checked = sameRecordAsRead(*k);
@@ -460,9 +472,8 @@ bool Entity::Exclui(const QVariantList& key)
         return false;
     }
     QStringList where;
-    for (const QString& c : m_table.key)
-        where << id(c) + QStringLiteral(" = ?");
-    QVariantList params = *k;
+    QVariantList params;
+    keyEqualities(*k, where, params);
     // The record shown is deleted only as it was read.
     const bool checked = sameRecordAsRead(*k);
     if (checked)

@@ -118,7 +118,9 @@ class Entity
     std::optional<QVariantList> arguments(const QVariantList& args, int expected) const;
     std::optional<QVariantList> keyPrefix(const QVariantList& args) const;
     QVariantList companyScope(const QVariantList& prefix) const;
-    QString equalities(const QStringList& columns) const;
+    // "key = ?" for the first `values.size()` key columns, into where and
+    // params; text keys through the dialect's keyText.
+    void keyEqualities(const QVariantList& values, QStringList& where, QVariantList& params) const;
     bool checkValues();
     DbError readFailed(const DbError& e);
     bool sameRecordAsRead(const QVariantList& key) const;

@@ -1,11 +1,54 @@
 #include "ui/lists.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
 
 namespace qpx::ui {
+
+namespace {
+
+// The popup keeps the Enter that chooses its item. A screen moves on with
+// Enter, so once the choice has closed the popup the same key goes to the
+// list, where the screen's key handling takes it.
+class EnterAfterChoice final : public QObject
+{
+  public:
+    explicit EnterAfterChoice(QComboBox* list) : QObject(list), m_list(list) {}
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        QTimer::singleShot(0, m_list, [list = m_list, k = key->key(), m = key->modifiers()] {
+            // An Enter on no item leaves the popup open, and chooses nothing.
+            if (list->view()->isVisible() || !list->hasFocus()) return;
+            QKeyEvent again(QEvent::KeyPress, k, m);
+            QCoreApplication::sendEvent(list, &again);
+        });
+        return false;
+    }
+
+  private:
+    QComboBox* m_list;
+};
+
+// Watches the popup's keys from its first opening on (the popup is made
+// then), once.
+void passEnterOn(QComboBox* list, bool& passing)
+{
+    if (passing) return;
+    list->view()->installEventFilter(new EnterAfterChoice(list));
+    passing = true;
+}
+
+} // namespace
 
 DropDownList::DropDownList(QWidget* parent) : QComboBox(parent)
 {
@@ -32,6 +75,12 @@ bool DropDownList::selectItemData(int datum)
     const int index = findData(datum);
     setCurrentIndex(index);
     return index >= 0;
+}
+
+void DropDownList::showPopup()
+{
+    passEnterOn(this, m_passesEnter);
+    QComboBox::showPopup();
 }
 
 void DropDownList::focusInEvent(QFocusEvent* event)
@@ -127,6 +176,12 @@ bool DataCombo::refresh()
     else
         setCurrentIndex(-1);
     return true;
+}
+
+void DataCombo::showPopup()
+{
+    passEnterOn(this, m_passesEnter);
+    QComboBox::showPopup();
 }
 
 QVariant DataCombo::boundValue() const

@@ -10,6 +10,10 @@
 //   int periodo = cbo_periodo->currentItemData(); // 0 when nothing is chosen
 //   cbo_periodo->selectItemData(3);
 //
+// In both, Enter in the open popup chooses the item and, like Enter out of
+// any field, moves on: once the popup has closed, the key comes to the list
+// itself, where the screen sees it.
+//
 // DataCombo: a list fed by a query: it shows one column and carries another
 // (the bound column) for each row, like a combo bound to a data control.
 //
@@ -47,11 +51,14 @@ class DropDownList : public QComboBox
     void setDropDownOnFocus(bool on) { m_dropDownOnFocus = on; }
     bool dropDownOnFocus() const { return m_dropDownOnFocus; }
 
+    void showPopup() override;
+
   protected:
     void focusInEvent(QFocusEvent* event) override;
 
   private:
     bool m_dropDownOnFocus = false;
+    bool m_passesEnter = false;
 };
 
 class DataCombo : public QComboBox
@@ -81,6 +88,8 @@ class DataCombo : public QComboBox
     // value, so "007" finds 7); none found: nothing chosen and false.
     bool setBoundText(const QString& text);
 
+    void showPopup() override;
+
   private:
     QSqlDatabase m_db;
     QString m_sql;
@@ -88,6 +97,7 @@ class DataCombo : public QComboBox
     QString m_listField;
     QString m_boundColumn;
     QSqlError m_error;
+    bool m_passesEnter = false;
 };
 
 } // namespace qpx::ui

@@ -4,10 +4,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace qpx::ui {
 
@@ -30,6 +33,23 @@ QMessageBox::Icon boxIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// The window manager writes titles in the desktop's letter, not in the
+// screens' narrow one, and mostly in bold: the title is measured in the wider
+// of the two, with room for the frame's icon and buttons, each about as wide
+// as the title bar is high.
+int frameWidthFor(const QString& title, const QFont& screenFont)
+{
+    int text = 0;
+    int height = 0;
+    for (QFont letter : {screenFont, QFontDatabase::systemFont(QFontDatabase::GeneralFont)}) {
+        letter.setBold(true);
+        const QFontMetrics metrics(letter);
+        text = std::max(text, metrics.horizontalAdvance(title));
+        height = std::max(height, metrics.height());
+    }
+    return text + 5 * (height + 8);
+}
+
 } // namespace
 
 MsgAnswer QtMessageService::present(const Message& message)
@@ -48,15 +68,12 @@ MsgAnswer QtMessageService::present(const Message& message)
     // before the room for the title below: the box lays itself out anew.)
     if (!message.details.isEmpty()) box.setDetailedText(message.details);
     // A short text gives a narrow box, and the window's frame then cuts its
-    // title ("Erro ... dade!"): keep the box as wide as the title needs, with
-    // room for the frame's buttons.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        QFont titleFont = box.font();
-        titleFont.setBold(true);
-        const int needed = QFontMetrics(titleFont).horizontalAdvance(title) + 120;
-        grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+    // title ("Duplicidad... Registro!"): keep the box as wide as the frame
+    // needs for the whole title.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(frameWidthFor(title, box.font()), 0, QSizePolicy::Minimum,
+                                      QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
-    }
 
     if (message.buttons == MsgButtons::Ok) {
         QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);

@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmapCache>
-#include <QShortcut>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -195,13 +194,43 @@ void PictureButton::updateStyle()
     setIconSize(QSize(side, side));
 }
 
+namespace {
+
+// Escape pressed in one of the screen's own controls. A list's open popup is a
+// window of its own: there Escape closes the list alone (a window shortcut
+// would fire there too, Qt counting the popup as part of the list's window).
+class CancelKey final : public QObject
+{
+  public:
+    CancelKey(QWidget* screen, QAbstractButton* button)
+        : QObject(button), m_screen(screen), m_button(button)
+    {
+        qApp->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* obj, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !obj->isWidgetType()) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (static_cast<QWidget*>(obj)->window() != m_screen->window()) return false;
+        if (m_button->isEnabled()) m_button->click();
+        return true;
+    }
+
+  private:
+    QWidget* m_screen;
+    QAbstractButton* m_button;
+};
+
+} // namespace
+
 void setCancelButton(QWidget* screen, QAbstractButton* button)
 {
-    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), screen);
-    shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, button, [button] {
-        if (button->isEnabled()) button->click();
-    });
+    new CancelKey(screen, button);
 }
 
 } // namespace qpx::ui

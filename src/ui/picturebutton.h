@@ -43,8 +43,8 @@ class PictureButton : public QToolButton
 };
 
 // Makes Escape, pressed anywhere in `screen`'s window, click `button` while the
-// button is enabled, even when it is hidden (the screen's cancel button; one
-// per screen, or Escape becomes ambiguous and does nothing).
+// button is enabled, even when it is hidden (the screen's cancel button, one
+// per screen). In a list's open popup Escape closes the list only.
 void setCancelButton(QWidget* screen, QAbstractButton* button);
 
 } // namespace qpx::ui

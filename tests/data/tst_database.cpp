@@ -449,7 +449,8 @@ class TestDatabase : public QObject
                                    QStringLiteral("sub_grupo"),
                                    QStringLiteral("subxgrupo"),
                                    QStringLiteral("JOAO DA SILVA"),
-                                   QStringLiteral("Pedra!")};
+                                   QStringLiteral("Pedra!"),
+                                   QStringLiteral("João da Silva Santos")};
         Entity e(db, *findTable(u"Cliente"));
         for (int i = 0; i < names.size(); ++i) {
             e.setValue(u"Codigo", i + 1);
@@ -470,8 +471,12 @@ class TestDatabase : public QObject
         };
         QCOMPARE(matching(QStringLiteral("50%")), QStringList{names[0]});
         QCOMPARE(matching(QStringLiteral("sub_")), QStringList{names[2]});
-        QCOMPARE(matching(QStringLiteral("joao")), QStringList{names[4]});
+        QCOMPARE(matching(QStringLiteral("joao")), (QStringList{names[4], names[6]}));
         QCOMPARE(matching(QStringLiteral("a!")), QStringList{names[5]});
+        // Case and accents count on neither engine, as in names.
+        QCOMPARE(matching(QStringLiteral("JOÃO")), (QStringList{names[4], names[6]}));
+        QCOMPARE(matching(QStringLiteral("JOão DA")), (QStringList{names[4], names[6]}));
+        QCOMPARE(matching(QStringLiteral("silva  santos")), QStringList{});
 
         Recordset first = db.AbreConsulta(
             QStringLiteral("SELECT %1Codigo FROM Cliente WHERE Inativo = %2 ORDER BY Codigo DESC%3")

@@ -453,6 +453,52 @@ class TestEntity : public QObject
         }
     }
 
+    // A text key's trailing blank is part of it on every engine: the fuel
+    // code "G" typed without its blank is not the stored "G ", and finding,
+    // altering or deleting it touches nothing (the server's collation alone
+    // would take them for the same).
+    void textKeysCountTheirTrailingBlanks_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("found");
+        const QList<std::pair<const char*, const char*>> cases = {
+            {"G", ""}, {"G ", "G "}, {"G  ", ""}, {"GA", "GA"}, {"GA ", ""}, {" G", ""}};
+        for (const QString& e : test::engines())
+            for (const auto& [typed, found] : cases)
+                QTest::addRow("%s: \"%s\"", qPrintable(e), typed)
+                    << e << QString::fromLatin1(typed) << QString::fromLatin1(found);
+    }
+    void textKeysCountTheirTrailingBlanks()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, typed);
+        QFETCH(QString, found);
+        QPX_SCRATCH_DATABASE(scratch, engine);
+        Entity fuels(scratch.db(), *findTable(u"Combustivel"));
+        put(fuels, {{"Empresa", 1}, {"Codigo", "G "}, {"Nome", "GASOLINA COMUM"}});
+        put(fuels, {{"Empresa", 1}, {"Codigo", "GA"}, {"Nome", "GASOLINA ADITIVADA"}});
+
+        Entity other(scratch.db(), *findTable(u"Combustivel"));
+        QCOMPARE(other.Localiza({1, typed}), !found.isEmpty());
+        if (!found.isEmpty()) QCOMPARE(other.text(u"Codigo"), found);
+
+        // Another station's entity, which never read the record, changes and
+        // deletes by the typed key alone.
+        Entity writer(scratch.db(), *findTable(u"Combustivel"));
+        QVERIFY(writer.setValue(u"Nome", QStringLiteral("RENOMEADO")));
+        QCOMPARE(writer.Altera({1, typed}), !found.isEmpty());
+        QStringList names;
+        for (Recordset rs = scratch.db().AbreConsulta(
+                 QStringLiteral("SELECT Nome FROM Combustivel ORDER BY Nome"));
+             !rs.eof(); rs.moveNext())
+            names << rs.field(0).value.toString();
+        QCOMPARE(names.count(QStringLiteral("RENOMEADO")), found.isEmpty() ? 0 : 1);
+        QCOMPARE(writer.Exclui({1, typed}), !found.isEmpty());
+        QCOMPARE(codes(scratch.db(), QStringLiteral("SELECT COUNT(*) FROM Combustivel")),
+                 QList<int>{found.isEmpty() ? 2 : 1});
+    }
+
     void storedValuesBeyondTheProgramsRangeAreRefused_data()
     {
         QTest::addColumn<QString>("engine");

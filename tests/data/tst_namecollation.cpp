@@ -1,5 +1,6 @@
 // The name collation of the SQLite file: its shortcut over ASCII text gives
-// exactly the order and equalities of the character-by-character comparison.
+// exactly the order and equalities of the character-by-character comparison;
+// and the LIKE of names, which weighs characters as the collation does.
 #include "data/namecollation.h"
 
 #include <QTest>
@@ -80,6 +81,75 @@ class tst_NameCollation : public QObject
         QCOMPARE(reference(b, a), -expected);
         QCOMPARE(fast(a, b), expected);
         QCOMPARE(fast(b, a), -expected);
+    }
+
+    // LIKE as the servers' collations read it: "%" any run, "_" one
+    // character, "!" before either taking it as itself; case and accents do
+    // not count, blanks do (LIKE pads nothing).
+    void likeOfNames_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("capitals with accents") << "João da Silva Santos"
+                                               << "%JOÃO%" << true;
+        QTest::newRow("accents not typed") << "JOÃO DA SILVA SANTOS"
+                                           << "%joao%" << true;
+        QTest::newRow("cedilla") << "AÇOUGUE CENTRAL"
+                                 << "%acougue%" << true;
+        QTest::newRow("combining accent") << "Jose\u0301 Ribeiro"
+                                          << "%JOSÉ R%" << true;
+        QTest::newRow("middle") << "Posto Boa Viagem"
+                                << "%boa v%" << true;
+        QTest::newRow("not there") << "Posto Boa Viagem"
+                                   << "%boas%" << false;
+        QTest::newRow("whole, no runs") << "Itaú"
+                                        << "ITAU" << true;
+        QTest::newRow("no runs, longer text") << "Itaú S.A."
+                                              << "ITAU" << false;
+        QTest::newRow("start") << "Banrisul"
+                               << "ban%" << true;
+        QTest::newRow("start missed") << "O Banrisul"
+                                      << "ban%" << false;
+        QTest::newRow("end") << "Banco do Brasil"
+                             << "%BRASIL" << true;
+        QTest::newRow("trailing blank counts") << "Banrisul"
+                                               << "Banrisul " << false;
+        QTest::newRow("one character") << "Zé"
+                                       << "Z_" << true;
+        QTest::newRow("one character, not two") << "Zé "
+                                                << "Z_" << false;
+        QTest::newRow("several runs") << "Cliente 0000001 de Campinas"
+                                      << "%000%1%camp%" << true;
+        QTest::newRow("runs back off") << "aaab"
+                                       << "%aab" << true;
+        QTest::newRow("escaped percent") << "Desconto de 50% à vista"
+                                         << "%50!%%" << true;
+        QTest::newRow("escaped percent, none") << "Desconto de 500 reais"
+                                               << "%50!%%" << false;
+        QTest::newRow("escaped underscore") << "sub_grupo"
+                                            << "%sub!_%" << true;
+        QTest::newRow("escaped underscore, none") << "subxgrupo"
+                                                  << "%sub!_%" << false;
+        QTest::newRow("escaped escape") << "Pedra!"
+                                        << "%a!!%" << true;
+        QTest::newRow("only runs") << ""
+                                   << "%%" << true;
+        QTest::newRow("empty pattern, empty text") << ""
+                                                   << "" << true;
+        QTest::newRow("empty pattern, some text") << "A"
+                                                  << "" << false;
+        QTest::newRow("run needs nothing") << "A"
+                                           << "%A%" << true;
+        QTest::newRow("beyond the basic plane") << "Posto \U0001F600 Sul"
+                                                << "%\U0001F600 s%" << true;
+    }
+    void likeOfNames()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(bool, matches);
+        QCOMPARE(NamePattern(pattern, u'!').matches(text), matches);
     }
 
     // Every pair of a mixed list: the shortcut never disagrees with the

@@ -159,7 +159,7 @@ QString escolhido(const Tela& t, const char* lista)
 }
 
 // The price-type list opens when it gets the focus; the choice is made in its
-// popup, which has the keyboard while it is open.
+// popup, which has the keyboard while it is open, and its Enter moves on.
 void escolheTipoPreco(int item)
 {
     QTRY_VERIFY(QApplication::activePopupWidget());
@@ -167,6 +167,8 @@ void escolheTipoPreco(int item)
     QTest::keyClick(popup, item == 0 ? Qt::Key_Home : Qt::Key_End);
     QTest::keyClick(popup, Qt::Key_Return);
     QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTRY_VERIFY(!QApplication::focusWidget() ||
+                QApplication::focusWidget()->objectName() != QLatin1String("cbo_tipo_preco"));
 }
 
 // The field that has the focus in the register's window, also while the
@@ -331,7 +333,6 @@ class TstBomba : public QObject
             QCOMPARE(foco(t), campo);
         }
         escolheTipoPreco(0);
-        t.tecla(Qt::Key_Return);
         QCOMPARE(foco(t), QStringLiteral("dtcbo_produto"));
         t.tecla(Qt::Key_Return);
         QCOMPARE(foco(t), QStringLiteral("cmd_ok"));
@@ -542,7 +543,6 @@ class TstBomba : public QObject
         }
         t.tecla(Qt::Key_Return);
         escolheTipoPreco(0);
-        t.tecla(Qt::Key_Return);
         t.digita(QStringLiteral("E"));
         t.tecla(Qt::Key_F11);
         QVERIFY2(p.amb.caixas.shown.isEmpty(), qPrintable(p.amb.caixas.lastText()));

@@ -167,6 +167,8 @@ class TstCliente : public QObject
         QCOMPARE(amb.caixas.lastTitle(), QStringLiteral("Atenção!"));
         QCOMPARE(foco(t), QStringLiteral("cbo_convenio"));
         QVERIFY(escolheNoPopup(1));
+        QCOMPARE(foco(t), QStringLiteral("cbo_empresa"));
+        QVERIFY(fechaPopup());
         QCOMPARE(t.modo(), 2);
     }
 
@@ -229,16 +231,14 @@ class TstCliente : public QObject
                                {"chk_inativo", ""}});
         QVERIFY2(falha.isEmpty(), qPrintable(falha));
 
-        // Each list opens when entered; the choice is made in its popup.
+        // Each list opens when entered; the choice is made in its popup, and
+        // the Enter that makes it moves on in the same press.
         QCOMPARE(foco(t), QStringLiteral("cbo_vencimento"));
         QVERIFY(escolheNoPopup(0));
-        t.tecla(Qt::Key_Return);
         QCOMPARE(foco(t), QStringLiteral("cbo_convenio"));
         QVERIFY(escolheNoPopup(2));
-        t.tecla(Qt::Key_Return);
         QCOMPARE(foco(t), QStringLiteral("cbo_empresa"));
         QVERIFY(escolheNoPopup(0));
-        t.tecla(Qt::Key_Return);
         QCOMPARE(foco(t), QStringLiteral("txtEmail"));
         t.digita(QStringLiteral("gama@pecas.com.br"));
         t.tecla(Qt::Key_Return);
@@ -301,9 +301,25 @@ class TstCliente : public QObject
                  t.digita(QStringLiteral("13010000"));
              }},
             {"Informe o telefone.", "txt_telefone", digita("32223344")},
-            {"Informe o vencimento.", "cbo_vencimento", [] { QVERIFY(escolheNoPopup(1)); }},
-            {"Informe o convênio.", "cbo_convenio", [] { QVERIFY(escolheNoPopup(0)); }},
-            {"Informe a empresa.", "cbo_empresa", [] { QVERIFY(escolheNoPopup(1)); }},
+            // Each choice moves on to the next list, which opens: Escape
+            // closes it before the next Ok, which then finds the focus there
+            // already, and Alt+Down opens the list again.
+            {"Informe o vencimento.", "cbo_vencimento",
+             [] {
+                 QVERIFY(escolheNoPopup(1));
+                 QVERIFY(fechaPopup());
+             }},
+            {"Informe o convênio.", "cbo_convenio",
+             [&t] {
+                 t.tecla(Qt::Key_Down, Qt::AltModifier);
+                 QVERIFY(escolheNoPopup(0));
+                 QVERIFY(fechaPopup());
+             }},
+            {"Informe a empresa.", "cbo_empresa",
+             [&t] {
+                 t.tecla(Qt::Key_Down, Qt::AltModifier);
+                 QVERIFY(escolheNoPopup(1));
+             }},
         };
         confirmaCampoACampo(t, amb.caixas, passos);
         if (QTest::currentTestFailed()) return;

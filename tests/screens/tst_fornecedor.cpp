@@ -138,10 +138,10 @@ class TstFornecedor : public QObject
         QCOMPARE(visto(t, "msk_cgc"), QStringLiteral("12.ABC.345/01DE-36"));
 
         QCOMPARE(foco(t), QStringLiteral("cbo_conta"));
+        // Enter in the account's popup chooses and moves on in one press.
         QVERIFY(escolheNoPopup(0));
         QCOMPARE(conta(t)->currentText(), QStringLiteral("Combustíveis"));
         QCOMPARE(visto(t, "lbl_conta"), QStringLiteral("07"));
-        t.tecla(Qt::Key_Return);
         QCOMPARE(foco(t), QStringLiteral("txt_conta_contabil"));
         t.digita(QStringLiteral("2101x0002"));
         t.tecla(Qt::Key_Return);

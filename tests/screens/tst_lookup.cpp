@@ -6,7 +6,9 @@
 #include "modalwatch.h"
 #include "tst_lookup_fixture.h"
 
+#include "data/dialect.h"
 #include "data/schema.h"
+#include "screens/lookup/keysetsource.h"
 
 #include <QSet>
 #include <QTimer>
@@ -158,6 +160,88 @@ class TstLookup : public QObject
         QVERIFY(t.pesquisa(condicao[0], condicao[1], condicao[2]));
         QVERIFY2(amb.caixas.shown.isEmpty(), qPrintable(amb.caixas.lastText()));
         QCOMPARE(t.coluna(0), coluna0);
+    }
+
+    // Every condition on a text column compares as the registers compare
+    // names, on both engines: without regard to case or accents ("JOÃO" finds
+    // "João"), trailing blanks aside, in Portuguese order.
+    void textoComparaComoNosCadastros_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QStringList>("condicao");
+        QTest::addColumn<QStringList>("coluna0");
+        for (const QString& e : qpx::test::engines()) {
+            auto row = [&](const char* caso, QStringList condicao, QStringList coluna0) {
+                QTest::newRow(qPrintable(e + u'/' + QString::fromUtf8(caso)))
+                    << e << condicao << coluna0;
+            };
+            row("semelhante em maiúsculas acentuadas", {"Semelhante", "JOÃO"}, {"20"});
+            row("semelhante sem acentos", {"Semelhante", "joao da silva"}, {"20"});
+            row("semelhante com cedilha", {"Semelhante", "ACAO"}, {"22"});
+            row("igual em maiúsculas", {"Igual", "JOÃO DA SILVA SANTOS"}, {"20"});
+            row("igual com brancos no fim", {"Igual", "joao da silva santos  "}, {"20"});
+            row("menor, acentos com a letra", {"Menor", "JOAO"}, {"22", "21"});
+            row("maior igual", {"Maior Igual", "joão"}, {"20", "11", "10"});
+        }
+    }
+    void textoComparaComoNosCadastros()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QStringList, condicao);
+        QFETCH(QStringList, coluna0);
+        LOOKUP_AMBIENTE(engine);
+        const QString razao = QStringLiteral("Razao Social");
+        QVERIFY(amb.insere("Cliente", {{"Codigo", 20}, {razao, "João da Silva Santos"}}));
+        QVERIFY(amb.insere("Cliente", {{"Codigo", 21}, {razao, "JOANA SILVA"}}));
+        QVERIFY(amb.insere("Cliente", {{"Codigo", 22}, {razao, "Ação Distribuidora"}}));
+        Tela t("consulta_cliente");
+        QVERIFY(t.abre());
+        QVERIFY(t.pesquisa("[Razao Social]", condicao[0], condicao[1]));
+        QVERIFY2(amb.caixas.shown.isEmpty(), qPrintable(amb.caixas.lastText()));
+        QCOMPARE(t.coluna(0), coluna0);
+    }
+
+    // The rows of a text condition are counted on a connection of their own
+    // (another thread), which compares names as the screen's connection does.
+    void contagemAoLadoComparaComoATela_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("operador");
+        QTest::addColumn<QString>("condicao");
+        QTest::addColumn<qint64>("linhas");
+        for (const QString& e : qpx::test::engines()) {
+            QTest::newRow(qPrintable(e + QStringLiteral("/semelhante"))) << e << "Semelhante"
+                                                                         << "JOÃO" << 1ll;
+            QTest::newRow(qPrintable(e + QStringLiteral("/igual"))) << e << "Igual"
+                                                                    << "maria souza " << 1ll;
+            QTest::newRow(qPrintable(e + QStringLiteral("/maior"))) << e << "Maior"
+                                                                    << "a" << 3ll;
+        }
+    }
+    void contagemAoLadoComparaComoATela()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, operador);
+        QFETCH(QString, condicao);
+        QFETCH(qint64, linhas);
+        LOOKUP_AMBIENTE(engine);
+        QVERIFY(amb.insere("Cliente", {{"Codigo", 20}, {"Razao Social", "João da Silva Santos"}}));
+        const qpx::Dialect& d = db.db().dialect();
+        const auto c =
+            qpx::lookup::montaCondicao(d, QStringLiteral("Cliente.") + d.id(u"Razao Social"),
+                                       qpx::ColumnKind::Text, operador, condicao);
+        QVERIFY(c);
+        qpx::lookup::KeysetQuery q;
+        q.select = QStringLiteral("Codigo");
+        q.from = QStringLiteral("Cliente");
+        q.where = c->sql;
+        q.params << c->valor;
+        q.order = {{QStringLiteral("Codigo"), false, false}};
+        qpx::lookup::KeysetSource fonte(db.db(), q);
+        QCOMPARE(fonte.count(), std::optional<qint64>(linhas));
+        const auto conta = fonte.countTask();
+        QVERIFY(conta);
+        QCOMPARE(conta(), std::optional<qint64>(linhas));
     }
 
     // A text that is not a value of the column's kind is refused before any
@@ -327,6 +411,44 @@ class TstLookup : public QObject
             QTest::mouseClick(t.cmd(como), Qt::LeftButton);
         QVERIFY(!t.aberta());
         QCOMPARE(qpx::globals().RetornoPesquisa, QString());
+    }
+
+    // Escape in an open list closes the list alone, as in the registers: the
+    // lookup stays with the condition being written and the list's choice.
+    void escapeFechaSoALista_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("lista");
+        for (const QString& e : qpx::test::engines())
+            for (const char* lista : {"cbo_campo", "cbo_operador"})
+                QTest::newRow(qPrintable(e + u'/' + QLatin1String(lista)))
+                    << e << QString::fromLatin1(lista);
+    }
+    void escapeFechaSoALista()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, lista);
+        LOOKUP_AMBIENTE(engine);
+        Tela t("consulta_produto");
+        QVERIFY(t.abre());
+        t.txt()->setFocus(Qt::TabFocusReason);
+        t.tecla(Qt::Key_Backspace);
+        t.digita(QStringLiteral("AGU"));
+        QComboBox* c = t.cbo(lista);
+        const QString escolhido = c->currentText();
+        c->setFocus(Qt::TabFocusReason);
+        t.tecla(Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCoreApplication::processEvents();
+        QVERIFY(t.aberta());
+        QCOMPARE(t.txt()->text(), QStringLiteral("AGU"));
+        QCOMPARE(c->currentText(), escolhido);
+        QCOMPARE(t.foco(), lista);
+        // The next Escape, with the list closed, leaves the lookup.
+        t.tecla(Qt::Key_Escape);
+        QVERIFY(!t.aberta());
     }
 
     // A search with no match leaves the header alone; choosing then gives nothing.

@@ -59,15 +59,29 @@ inline void confirmaCampoACampo(Tela& t, qpx::test::ScriptedMessages& caixas,
 }
 
 // A list opened by itself on entry: the n-th item chosen in its popup, which
-// has the keyboard while it is open.
+// has the keyboard while it is open. The Enter that chooses also moves on, as
+// out of any field: true once the popup has closed and the focus left the list
+// (a list it comes to may open in its turn).
 inline bool escolheNoPopup(int n)
 {
     if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; })) return false;
-    QWindow* popup = QApplication::activePopupWidget()->windowHandle();
-    QTest::keyClick(popup, Qt::Key_Home);
+    const QPointer<QWidget> popup = QApplication::activePopupWidget();
+    const QPointer<QWidget> lista = popup->parentWidget();
+    QWindow* janela = popup->windowHandle();
+    QTest::keyClick(janela, Qt::Key_Home);
     for (int i = 0; i < n; ++i)
-        QTest::keyClick(popup, Qt::Key_Down);
-    QTest::keyClick(popup, Qt::Key_Return);
+        QTest::keyClick(janela, Qt::Key_Down);
+    QTest::keyClick(janela, Qt::Key_Return);
+    return QTest::qWaitFor(
+        [&] { return (!popup || !popup->isVisible()) && lista && !lista->hasFocus(); });
+}
+
+// The popup of a list that opened as the focus came to it, closed with Escape,
+// which closes the list alone: the register's keys then reach it again.
+inline bool fechaPopup()
+{
+    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; })) return false;
+    QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
     return QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; });
 }
 

@@ -13,15 +13,18 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 using namespace qpx;
@@ -31,6 +34,26 @@ namespace {
 
 // A shown, active top-level window holding the widgets under test, so that
 // focus and shortcuts behave as on a desktop.
+// Sees every key press before the widgets do, as a screen's key handling
+// does; `take` returns true for the keys it uses.
+class KeyWatch : public QObject
+{
+  public:
+    explicit KeyWatch(std::function<bool(QObject*, QKeyEvent*)> take) : m_take(std::move(take))
+    {
+        qApp->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* obj, QEvent* e) override
+    {
+        return e->type() == QEvent::KeyPress && m_take(obj, static_cast<QKeyEvent*>(e));
+    }
+
+  private:
+    std::function<bool(QObject*, QKeyEvent*)> m_take;
+};
+
 struct Window
 {
     std::unique_ptr<QWidget> widget = std::make_unique<QWidget>();
@@ -713,6 +736,88 @@ class TstWidgets : public QObject
         list->hidePopup();
     }
 
+    // Enter in an open list chooses the item and moves on in the same press,
+    // as a screen moves on with Enter out of any field; Escape there chooses
+    // nothing and stays. Both kinds of list, the data-bound one fed by a query.
+    void enterInOpenListChoosesAndMovesOn_data()
+    {
+        QTest::addColumn<bool>("dataBound");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<bool>("movesOn");
+        const int none = int(Qt::NoModifier);
+        QTest::newRow("list, Return") << false << int(Qt::Key_Return) << none << 1 << true;
+        QTest::newRow("list, keypad Enter")
+            << false << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1 << true;
+        QTest::newRow("list, Escape") << false << int(Qt::Key_Escape) << none << 0 << false;
+        QTest::newRow("data list, Return") << true << int(Qt::Key_Return) << none << 1 << true;
+        QTest::newRow("data list, Escape") << true << int(Qt::Key_Escape) << none << 0 << false;
+    }
+    void enterInOpenListChoosesAndMovesOn()
+    {
+        QFETCH(bool, dataBound);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, chosen);
+        QFETCH(bool, movesOn);
+        QTemporaryDir dir;
+        const QString connection = QStringLiteral("enter-list");
+        const auto forget = qScopeGuard([&] { QSqlDatabase::removeDatabase(connection); });
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(dir.filePath(QStringLiteral("lists.db")));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE Contas (Codigo INTEGER, Nome TEXT)")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO Contas VALUES (7, 'Combustíveis'), "
+                                          "(8, 'Conveniência'), (9, 'Outras')")));
+
+            Window w;
+            QComboBox* list = nullptr;
+            if (dataBound) {
+                auto* combo = new DataCombo(w.widget.get());
+                combo->setRecordSource(
+                    db, QStringLiteral("SELECT Codigo, Nome FROM Contas ORDER BY Nome"));
+                combo->setListField(QStringLiteral("Nome"));
+                combo->setBoundColumn(QStringLiteral("Codigo"));
+                QVERIFY(combo->refresh());
+                list = combo;
+            } else {
+                auto* plain = new DropDownList(w.widget.get());
+                for (int i = 0; i < 3; ++i)
+                    plain->addItem(QString::number(i), i);
+                list = plain;
+            }
+            list->setCurrentIndex(0);
+            auto* next = new QLineEdit(w.widget.get());
+            list->move(0, 0);
+            next->move(0, 60);
+            // The screen's part: Enter out of the list moves to the next field.
+            int entersSeen = 0;
+            KeyWatch screen([&](QObject* obj, QKeyEvent* e) {
+                if (obj != list || (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter))
+                    return false;
+                ++entersSeen;
+                next->setFocus(Qt::TabFocusReason);
+                return true;
+            });
+            QVERIFY(w.show());
+            list->setFocus();
+            QTest::keyClick(w.widget->windowHandle(), Qt::Key_Down, Qt::AltModifier);
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            QWindow* popup = QApplication::activePopupWidget()->windowHandle();
+            QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key(key), Qt::KeyboardModifiers::fromInt(modifiers));
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QTest::qWait(20);
+            QCOMPARE(list->currentIndex(), chosen);
+            QCOMPARE(entersSeen, movesOn ? 1 : 0);
+            QCOMPARE(next->hasFocus(), movesOn);
+            QCOMPARE(list->hasFocus(), !movesOn);
+        }
+    }
+
     void dataCombo()
     {
         QTemporaryDir dir;
@@ -807,6 +912,35 @@ class TstWidgets : public QObject
         QTest::keyClick(field, Qt::Key_Escape);
         QTest::qWait(200);
         QCOMPARE(novoClicks.count(), 3);
+        QCOMPARE(sairClicks.count(), 1);
+    }
+
+    // Escape in a list's open popup closes the list only; the next one, with
+    // the list closed, presses the screen's cancel button.
+    void cancelButtonLeavesAnOpenListItsEscape()
+    {
+        Window w;
+        auto* list = new DropDownList(w.widget.get());
+        list->addItem(QStringLiteral("Igual"), 1);
+        list->addItem(QStringLiteral("Semelhante"), 2);
+        list->setCurrentIndex(1);
+        auto* sair = new PictureButton(QStringLiteral("exit"), QStringLiteral("&Sair"),
+                                       QStringLiteral("Sai e fecha esta janela."), w.widget.get());
+        place(list, 120, 120, 1800, 315);
+        place(sair, 1020, 900, 795, 855);
+        QSignalSpy sairClicks(sair, &QAbstractButton::clicked);
+        setCancelButton(w.widget.get(), sair);
+        QVERIFY(w.show());
+        list->setFocus();
+        QTest::keyClick(w.widget->windowHandle(), Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(sairClicks.count(), 0);
+        QCOMPARE(list->currentIndex(), 1);
+        QVERIFY(list->hasFocus());
+
+        QTest::keyClick(w.widget->windowHandle(), Qt::Key_Escape);
         QCOMPARE(sairClicks.count(), 1);
     }
 

@@ -9,6 +9,10 @@
 //                                "Semelhante", "SILVA");
 //   if (!c) ...;                                   // "Condição inválida."
 //   sql += c->sql;  valores << c->valor;  // "Fornecedor.Nome LIKE ? ESCAPE '!'", "%SILVA%"
+//
+// Conditions on text columns compare as the registers compare names, on every
+// engine: without regard to case or accents, in Portuguese order (through the
+// dialect's collation and its LIKE of names).
 #include "data/schema.h"
 
 #include <QList>
@@ -45,7 +49,7 @@ std::optional<QVariant> valorDaCondicao(ColumnKind kind, QStringView texto);
 
 struct CondicaoMontada
 {
-    QString sql;    // "Fornecedor.Codigo = ?", "Fornecedor.Nome LIKE ? ESCAPE '!'"
+    QString sql;    // "Fornecedor.Codigo = ?", "QPX_SEMELHANTE(Fornecedor.Nome, ?, '!')"
     QVariant valor; // the bound value, in the program's types (bound through the dialect)
 };
 

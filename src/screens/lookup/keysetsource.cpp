@@ -271,7 +271,8 @@ std::function<std::optional<qint64>()> KeysetSource::countTask() const
         std::optional<qint64> n;
         {
             QSqlDatabase db = QSqlDatabase::cloneDatabase(from, name);
-            if (db.open()) {
+            QString why;
+            if (db.open() && prepareSideConnection(db, &why)) {
                 QSqlQuery q(db);
                 q.setForwardOnly(true);
                 if (q.prepare(sql)) {
