@@ -15,6 +15,12 @@ shots=(
     "cadastro_bomba|cadastro_bomba|F3 alt+v espera espera End"
     "cadastro_produto|cadastro_produto|"
     "cadastro_cliente|cadastro_cliente|"
+    "cadastro_aliquota|cadastro_aliquota|"
+    "cadastro_cartao|cadastro_cartao|"
+    "cadastro_composicao_caixa|cadastro_composicao_caixa|"
+    "cadastro_convenio|cadastro_convenio|"
+    # F2 and the agreement chosen: the next customer number of that agreement.
+    "cadastro_cliente_conveniado|cadastro_cliente_conveniado|F2 Down Return"
     "consulta_conversao_medicao|cadastro_conversao_medicao|F5 espera"
     "consulta_cliente|cadastro_cliente|F5 espera"
 )

@@ -6,6 +6,8 @@
 #include "screens/forecourt/cadastro_tanque_combustivel.h"
 #include "screens/framework/simples.h"
 #include "screens/lookup/consulta.h"
+#include "screens/payment/convenios.h"
+#include "screens/payment/pagamentos.h"
 #include "screens/people/cadastro_cliente.h"
 #include "screens/people/cadastro_fornecedor.h"
 #include "screens/shop/cadastro_produto.h"
@@ -47,22 +49,24 @@ Tela pesquisa(const char* programa)
 const QList<Tela>& telas()
 {
     static const QList<Tela> tabela = {
-        cadastro("cadastro_aliquota", "Cadastro de Alíquota", "Aliquota"),
+        cadastro("cadastro_aliquota", "Cadastro de Alíquota", "Aliquota", &criaCadastroAliquota),
         cadastro("cadastro_banco", "Cadastro de Bancos", "Bancos", &simples),
         cadastro("cadastro_bomba", "Cadastro de Bicos de Bombas de Combustíveis", "Bomba",
                  &propria<CadastroBomba>),
-        cadastro("cadastro_cartao", "Cadastro de Cartão de Crédito", "Cartao_Credito"),
+        cadastro("cadastro_cartao", "Cadastro de Cartão de Crédito", "Cartao_Credito",
+                 &criaCadastroCartao),
         cadastro("cadastro_cliente", "Cadastro de Clientes", "Cliente", &criaCadastroCliente,
                  "consulta_cliente"),
         cadastro("cadastro_cliente_conveniado", "Cadastro de Cliente Conveniado",
-                 "Cliente_Conveniado", nullptr, "consulta_cliente_conveniado"),
+                 "Cliente_Conveniado", &criaCadastroClienteConveniado,
+                 "consulta_cliente_conveniado"),
         cadastro("cadastro_combustivel", "Cadastro de Combustíveis", "Combustivel",
                  &criaCadastroCombustivel),
-        cadastro("cadastro_composicao_caixa", "Cadastro de Composição de Caixa",
-                 "Composicao_Caixa"),
+        cadastro("cadastro_composicao_caixa", "Cadastro de Composição de Caixa", "Composicao_Caixa",
+                 &criaCadastroComposicaoCaixa),
         cadastro("cadastro_configuracao", "Configuração Geral do Sistema", "Configuracao"),
         cadastro("cadastro_conta_bancaria", "Cadastro de Conta Bancária", "Conta_Bancaria"),
-        cadastro("cadastro_convenio", "Cadastro de Convênios", "Convenio"),
+        cadastro("cadastro_convenio", "Cadastro de Convênios", "Convenio", &criaCadastroConvenio),
         cadastro("cadastro_conversao_medicao", "Tabela de Conversão de Medição de Tanques",
                  "Conversao_Medicao_Combustivel", &propria<CadastroConversaoMedicao>,
                  "consulta_conversao_medicao"),
