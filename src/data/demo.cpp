@@ -458,38 +458,6 @@ void products(Loader& l)
 }
 
 // Due-date types: three periods a month, two, and one.
-// The cards the station takes and the items its cash is counted in.
-void payments(Loader& l)
-{
-    l.row("Cartao_Credito",
-          {{"Codigo", 1}, {"Nome", t("Visa")}, {"Taxa de Custo", m("2.5")}, {"Dias de Prazo", 30}});
-    l.row("Cartao_Credito", {{"Codigo", 2},
-                             {"Nome", t("Mastercard")},
-                             {"Taxa de Custo", m("2.4")},
-                             {"Dias de Prazo", 30}});
-    l.row("Cartao_Credito", {{"Codigo", 3},
-                             {"Nome", t("Elo Débito")},
-                             {"Taxa de Custo", m("1.2")},
-                             {"Dias de Prazo", 2}});
-    const struct
-    {
-        int code;
-        const char* name;
-        int order;
-        const char* setting;
-    } items[] = {{1, "Dinheiro", 1, "DIN"},
-                 {2, "Cheque à Vista", 2, "CHQ"},
-                 {3, "Cartão de Crédito", 3, "CRT"},
-                 {4, "Cartão de Débito", 4, "DEB"},
-                 {5, "Vale Funcionário", 5, "VAL"}};
-    for (const auto& i : items)
-        l.row("Composicao_Caixa", {{"Codigo", i.code},
-                                   {"Nome", t(i.name)},
-                                   {"Ordem", i.order},
-                                   {"Configuracao", t(i.setting)},
-                                   {"Ativo", true}});
-}
-
 void dueDates(Loader& l)
 {
     const QList<QList<int>> tipos = {{1, 1, 10, 15, 11, 20, 25, 21, 31, 5},
@@ -818,7 +786,6 @@ bool loadDemoData(Database& db, QString* error)
     companies(l);
     forecourt(l);
     products(l);
-    payments(l);
     dueDates(l);
     customers(l);
     suppliers(l);
