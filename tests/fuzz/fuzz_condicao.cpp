@@ -67,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         montaCondicao(dialeto, expressao, coluna.kind, operador, valorComum(coluna.kind));
     if (referencia && referencia->sql != c->sql) std::abort();
     if (texto.size() >= 3 && !referencia && c->sql.contains(texto)) std::abort();
-    if (!c->sql.startsWith(expressao)) std::abort();
+    // The condition is on that column (through the engine's own LIKE of
+    // names where it has one).
+    if (!c->sql.contains(expressao)) std::abort();
     return 0;
 }
