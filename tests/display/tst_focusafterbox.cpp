@@ -52,6 +52,15 @@ class BoxAnswerer : public QObject
     QTimer m_poll;
 };
 
+// Brings the register's window to the front and waits until the window
+// manager has made it active.
+bool ativa(Tela& t)
+{
+    t.w->raise();
+    t.w->activateWindow();
+    return QTest::qWaitFor([&] { return t.w->isActiveWindow(); }, kWait);
+}
+
 } // namespace
 
 class TstFocusAfterBox : public QObject
@@ -93,9 +102,7 @@ class TstFocusAfterBox : public QObject
         qpx::setMessageService(&boxes);
         Tela t(QStringLiteral("cadastro_banco"));
         ABRE(t);
-        t.w->raise();
-        t.w->activateWindow();
-        QTRY_VERIFY_WITH_TIMEOUT(t.w->isActiveWindow(), kWait);
+        QVERIFY(ativa(t));
 
         QVERIFY(xdotool(QStringLiteral("key"), {QStringLiteral("F2")}));
         QTRY_COMPARE_WITH_TIMEOUT(t.modo(), 1, kWait);
@@ -134,9 +141,7 @@ class TstFocusAfterBox : public QObject
         qpx::setMessageService(&boxes);
         Tela t(QStringLiteral("cadastro_cliente"));
         ABRE(t);
-        t.w->raise();
-        t.w->activateWindow();
-        QTRY_VERIFY_WITH_TIMEOUT(t.w->isActiveWindow(), kWait);
+        QVERIFY(ativa(t));
         QVERIFY(xdotool(QStringLiteral("key"), {QStringLiteral("F2")}));
         QTRY_COMPARE_WITH_TIMEOUT(t.modo(), 1, kWait);
         for (const char* f : {"txt_razao_social", "txt_endereco", "txt_bairro", "txt_cidade"})

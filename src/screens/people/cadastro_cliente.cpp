@@ -3,7 +3,6 @@
 #include "data/acesso.h"
 #include "data/database.h"
 #include "data/entities/cliente.h"
-#include "screens/framework/fontes.h"
 #include "screens/people/pessoas.h"
 #include "services/format.h"
 
@@ -38,16 +37,6 @@ FonteLista vencimentos()
             colunas << d.id(QStringLiteral("Dia %1 %2").arg(p).arg(QLatin1String(parte)));
     return {QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")) +
             QStringLiteral(" FROM Vencimento ORDER BY Codigo")};
-}
-
-// A list that opens when entered and shows a stored code only while its
-// table still holds it.
-AjustesLista lista(const char* tabela)
-{
-    AjustesLista x = codigoENome(QLatin1String(tabela));
-    x.abreAoEntrar = true;
-    x.confirmaEm = QLatin1String(tabela);
-    return x;
 }
 
 CadastroDecl declaracaoCliente()
@@ -89,9 +78,9 @@ CadastroDecl declaracaoCliente()
         D.campo("cbo_vencimento", "Tipo de Vencimento", 5, 5175, 0, Tipo::Lista,
                 "Codigo do Vencimento", {.lista = vencimento}),
         D.campo("cbo_convenio", "Convênio", 6, 3375, 0, Tipo::Lista, "Codigo do Convenio",
-                {.lista = lista("Convenio")}),
+                {.lista = pessoas::listaConfirmada("Convenio")}),
         D.campo("cbo_empresa", "Empresa", 7, 4455, 0, Tipo::Lista, "Empresa",
-                {.lista = lista("Empresas")}),
+                {.lista = pessoas::listaConfirmada("Empresas")}),
         D.campo("txtEmail", "Email", 8, 4455, 40, Tipo::Texto, "Email"),
         D.campo("txtFormaPagamento", "Forma de Pagamento", 9, 4455, 40, Tipo::Texto,
                 "Forma de Pagamento"),

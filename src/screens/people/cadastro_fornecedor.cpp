@@ -3,7 +3,6 @@
 #include "data/acesso.h"
 #include "data/database.h"
 #include "data/schema.h"
-#include "screens/framework/fontes.h"
 #include "screens/people/pessoas.h"
 #include "services/format.h"
 #include "ui/lists.h"
@@ -22,10 +21,6 @@ const QString kRotuloConta = QStringLiteral("lbl_conta");
 
 CadastroDecl declaracaoFornecedor()
 {
-    AjustesLista conta = codigoENome(QStringLiteral("Contas"));
-    conta.abreAoEntrar = true;
-    conta.confirmaEm = QStringLiteral("Contas");
-
     CadastroDecl d;
     d.programa = QStringLiteral("cadastro_fornecedor");
     d.largura = 13050;
@@ -55,7 +50,8 @@ CadastroDecl declaracaoFornecedor()
                 "Inscricao Estadual"),
         // Enter goes past the label beside the list.
         D.campo("cbo_conta", "Co&nta", 5, 3375, 0, Tipo::Lista, "Codigo da Conta",
-                {.proximo = QStringLiteral("txt_conta_contabil"), .lista = conta}),
+                {.proximo = QStringLiteral("txt_conta_contabil"),
+                 .lista = pessoas::listaConfirmada("Contas")}),
         rotulo,
         D.campo("txt_conta_contabil", "&N. da Conta Contábil", 6, 915, 8, Tipo::Digitos,
                 "Conta Contabil", {.seleciona = false}),

@@ -1,5 +1,6 @@
 #include "screens/people/pessoas.h"
 
+#include "screens/framework/fontes.h"
 #include "services/documents.h"
 #include "ui/textfield.h"
 
@@ -16,6 +17,14 @@ QString completo(const Campo& c)
 }
 
 } // namespace
+
+AjustesLista listaConfirmada(const char* tabela)
+{
+    AjustesLista x = codigoENome(QLatin1String(tabela));
+    x.abreAoEntrar = true;
+    x.confirmaEm = QLatin1String(tabela);
+    return x;
+}
 
 bool cpfConfere(const Campo& c)
 {

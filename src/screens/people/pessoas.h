@@ -23,6 +23,10 @@ inline constexpr Linhas kDireita{.topo = 180,
 inline const QString kMascaraCnpj = QStringLiteral("AA.AAA.AAA/AAAA-##");
 inline const QString kMascaraCep = QStringLiteral("##.###-###");
 
+// A list of code and name that opens when entered and shows a stored code
+// only while its table still holds it (another station may have deleted it).
+AjustesLista listaConfirmada(const char* tabela);
+
 // The check of a CPF or CNPJ field: true when it is not complete (nothing to
 // check yet) or its check digits are right; otherwise the check has shown the
 // right digits and the answer is false.
