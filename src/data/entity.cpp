@@ -9,7 +9,7 @@
 namespace qpx {
 
 Entity::Entity(Database& db, const TableDecl& table, int leadingArgs)
-    : m_db(db), m_table(table), m_leadingArgs(leadingArgs)
+    : m_db(db), m_table(table), m_leadingArgs(leadingArgs), m_navParts(table.companyScoped ? 1 : 0)
 {
     clear();
 }
@@ -183,7 +183,7 @@ bool Entity::loadFirst(const QString& where, const QVariantList& params, const Q
     m_currentKey.clear();
     for (const QString& k : m_table.key)
         m_currentKey << m_values[m_table.columnIndex(k)];
-    m_navScope = m_table.companyScoped ? QVariantList{m_currentKey.first()} : QVariantList{};
+    m_navScope = m_currentKey.mid(0, m_navParts);
     return true;
 }
 
@@ -268,12 +268,12 @@ bool Entity::Ultimo(const QVariantList& scope)
 bool Entity::keyMove(bool forward)
 {
     if (m_currentKey.isEmpty()) return false;
-    const int first = m_table.companyScoped ? 1 : 0;
+    const int first = m_navParts;
     QStringList where;
     QVariantList params;
-    if (m_table.companyScoped) {
-        where << id(m_table.key.first()) + QStringLiteral(" = ?");
-        params << m_currentKey.first();
+    for (int i = 0; i < first; ++i) {
+        where << id(m_table.key[i]) + QStringLiteral(" = ?");
+        params << m_currentKey[i];
     }
     // "a >= x AND (a > x OR (b > y))": a range on the key's index from the
     // current record on, whatever the number of key parts.

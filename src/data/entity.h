@@ -113,6 +113,10 @@ class Entity
                        qlonglong highest);
     void setLastError(const QString& error) { m_lastError = error; }
     void setChangedElsewhere(bool on) { m_changedElsewhere = on; }
+    // How many leading key parts First, Previous and Next keep as the current
+    // record has them (default: the company of company-scoped tables). The
+    // dependants browse within one employee: company and employee.
+    void setNavigationParts(int parts) { m_navParts = parts; }
 
   private:
     std::optional<QVariantList> arguments(const QVariantList& args, int expected) const;
@@ -136,6 +140,7 @@ class Entity
     QList<QVariant> m_read; // the current record's columns as the engine gave them
     QVariantList m_currentKey;
     QVariantList m_navScope;
+    int m_navParts = 0;
     QString m_lastError;
     bool m_changedElsewhere = false;
 };

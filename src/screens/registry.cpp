@@ -1,5 +1,6 @@
 #include "screens/registry.h"
 
+#include "screens/access/cadastro_usuario.h"
 #include "screens/forecourt/cadastro_bomba.h"
 #include "screens/forecourt/cadastro_combustivel.h"
 #include "screens/forecourt/cadastro_conversao_medicao.h"
@@ -9,7 +10,9 @@
 #include "screens/payment/convenios.h"
 #include "screens/payment/pagamentos.h"
 #include "screens/people/cadastro_cliente.h"
+#include "screens/people/cadastro_dependente.h"
 #include "screens/people/cadastro_fornecedor.h"
+#include "screens/people/cadastro_funcionario.h"
 #include "screens/shop/cadastro_produto.h"
 
 namespace qpx::screens {
@@ -70,13 +73,13 @@ const QList<Tela>& telas()
         cadastro("cadastro_conversao_medicao", "Tabela de Conversão de Medição de Tanques",
                  "Conversao_Medicao_Combustivel", &propria<CadastroConversaoMedicao>,
                  "consulta_conversao_medicao"),
-        cadastro("cadastro_dependente", "Cadastro de Dependente", "Dependente", nullptr,
-                 "consulta_dependente"),
+        cadastro("cadastro_dependente", "Cadastro de Dependente", "Dependente",
+                 &criaCadastroDependente, "consulta_dependente"),
         cadastro("cadastro_empresa", "Cadastro de Empresas", "Empresas"),
         cadastro("cadastro_fornecedor", "Cadastro de Fornecedores", "Fornecedor",
                  &propria<CadastroFornecedor>, "consulta_fornecedor"),
-        cadastro("cadastro_funcionario", "Cadastro de Funcionários", "Funcionario", nullptr,
-                 "consulta_funcionario"),
+        cadastro("cadastro_funcionario", "Cadastro de Funcionários", "Funcionario",
+                 &criaCadastroFuncionario, "consulta_funcionario"),
         cadastro("cadastro_grau_dependencia", "Cadastro de Grau de Dependência", "Grau_Dependencia",
                  &simples),
         cadastro("cadastro_grupo", "Cadastro de Grupos", "Grupo", &simples),
@@ -103,7 +106,7 @@ const QList<Tela>& telas()
                  "Tanque_Combustivel", &criaCadastroTanqueCombustivel),
         cadastro("cadastro_tipo_documento", "Cadastro de Tipo de Documentos", "Tipo_Documentos",
                  &simples),
-        cadastro("cadastro_usuario", "Cadastro de Usuários", "Usuario"),
+        cadastro("cadastro_usuario", "Cadastro de Usuários", "Usuario", &criaCadastroUsuario),
         pesquisa("consulta_cliente"),
         pesquisa("consulta_cliente_conveniado"),
         pesquisa("consulta_conversao_medicao"),

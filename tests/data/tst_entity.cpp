@@ -155,7 +155,14 @@ class TestEntity : public QObject
         do
             seen << d.text(u"Nome");
         while (d.Proximo());
-        QCOMPARE(seen, QStringList({"D1-1", "D1-2", "D1-10", "D2-1"}));
+        // Browsing stays with the employee of the record it started from.
+        QCOMPARE(seen, QStringList({"D1-1", "D1-2", "D1-10"}));
+        QVERIFY(d.Primeiro({1, 2}));
+        QCOMPARE(d.text(u"Nome"), QStringLiteral("D2-1"));
+        QVERIFY(!d.Proximo());
+        QVERIFY(!d.Anterior());
+        QVERIFY(d.Primeiro());
+        QCOMPARE(d.text(u"Nome"), QStringLiteral("D2-1"));
         QVERIFY(d.ExisteNome({1, 1}, QStringLiteral("D1-2")));
         QVERIFY(!d.ExisteNome({1, 2}, QStringLiteral("D1-2")));
     }

@@ -9,7 +9,8 @@ class DependenteEntity : public Entity
   public:
     explicit DependenteEntity(Database& db);
     // The employee's dependant with the highest code becomes current; False
-    // when the employee has none. Navigation then goes on within the company.
+    // when the employee has none. First, Previous and Next stay within the
+    // employee of the current record.
     bool UltimoDoFuncionario(qint16 empresa, qint16 funcionario);
 };
 

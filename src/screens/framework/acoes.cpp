@@ -182,7 +182,7 @@ void Cadastro::alterar()
 
 void Cadastro::excluir()
 {
-    const QVariantList partes = chaveDosCampos();
+    const QVariantList partes = m_decl.chave.excluiPelaChaveAtual ? m_chaveAtual : chaveDosCampos();
     bool pode = false;
     if (m_decl.chave.podeExcluir) {
         pode = m_decl.chave.podeExcluir(*this);
@@ -206,7 +206,7 @@ void Cadastro::excluir()
         return;
     }
     LimpaCampos();
-    if (MostraUltimo())
+    if (MostraUltimo(Origem::Exclusao))
         HabilitaBotoes();
     else
         estadoTabelaVazia();
@@ -365,10 +365,14 @@ void Cadastro::proximo()
 
 void Cadastro::ultimo()
 {
-    if (MostraUltimo())
+    if (MostraUltimo(Origem::Ultimo)) {
+        // The browse buttons come back also from the empty-table state (a
+        // record stored meanwhile by another station).
+        HabilitaBotoes();
         botao(QStringLiteral("cmd_anterior"))->setFocus();
-    else
-        avisa(m_decl.mensagens.naoHaRegistro);
+    } else {
+        avisa(m_decl.mensagens.naoHaUltimo.value_or(m_decl.mensagens.naoHaRegistro));
+    }
 }
 
 } // namespace qpx::screens

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QTabWidget>
 
 namespace qpx::screens {
 
@@ -136,7 +137,7 @@ void Cadastro::Ativacao()
 {
     m_empresaAtivada = globals().DadosChamada.Empresa;
     DesabilitaBotoes();
-    if (MostraUltimo()) {
+    if (MostraUltimo(Origem::Ativacao)) {
         if (m_gradeCadastro) m_gradeCadastro->esqueceUltimaAdiada();
         HabilitaBotoes();
     } else {
@@ -156,6 +157,7 @@ void Cadastro::EncerraCadastro()
 
 void Cadastro::LimpaCampos()
 {
+    if (m_paginas) m_paginas->setCurrentIndex(0);
     for (const auto& c : m_campos) {
         c->limpa();
         const QVariant& depois = c->decl().x.aposLimpar;
@@ -170,17 +172,35 @@ void Cadastro::MostraRegistro()
     for (Campo* k : m_chaveCampos)
         partes << e.value(k->decl().propriedade);
     if (!partes.isEmpty()) m_chaveAtual = partes;
+    if (m_paginas) m_paginas->setCurrentIndex(0);
+    QStringList avisos;
     for (const auto& c : m_campos) {
         const QString& p = c->decl().propriedade;
         if (p.isEmpty() || !e.table().column(p)) continue;
         const ColumnKind kind = tipoDaColuna(p);
         // The entity reads the zero date as a null date, which the field shows empty.
         c->mostra(kind == ColumnKind::Date ? QVariant(e.date(p)) : e.value(p), kind);
+        if (!c->avisoAoMostrar().isEmpty()) avisos << c->avisoAoMostrar();
     }
     habilitaQuadros(Modo::Navegando);
+    if (!avisos.isEmpty()) avisaRegistro(avisos);
 }
 
-bool Cadastro::MostraUltimo()
+void Cadastro::avisaRegistro(const QStringList& avisos)
+{
+    // A stored value the screen cannot show (a password that does not
+    // decode) is named with its record, so the user knows whose it is; the
+    // record itself is left as stored.
+    QStringList partes;
+    for (const QVariant& p : std::as_const(m_chaveAtual))
+        partes << p.toString();
+    QString registro = partes.join(QStringLiteral("/"));
+    if (m_nome && !m_nome->texto().trimmed().isEmpty())
+        registro += QStringLiteral(" - ") + m_nome->texto().trimmed();
+    msgExclamation(registro + QStringLiteral("\n\n") + avisos.join(QStringLiteral("\n")), kAtencao);
+}
+
+bool Cadastro::MostraUltimo(Origem)
 {
     if (!entidade().Ultimo(escopo())) return false;
     MostraRegistro();

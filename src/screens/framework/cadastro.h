@@ -118,7 +118,8 @@ class Cadastro : public QWidget
     virtual void MostraRegistro();
     // Shows the scope's last record (activation, deletion, Last); false when
     // there is none.
-    virtual bool MostraUltimo();
+    enum class Origem { Ativacao, Exclusao, Ultimo };
+    virtual bool MostraUltimo(Origem origem);
     virtual void AtribuiCampos();
     virtual void DesabilitaBotoes();
     virtual void HabilitaBotoes();
@@ -164,6 +165,7 @@ class Cadastro : public QWidget
   private:
     // montagem.cpp
     void montaTela();
+    void montaPaginas();
     void montaLayout();
     void montaCampos();
     void montaBotoes();
@@ -188,6 +190,7 @@ class Cadastro : public QWidget
     void entradaNoCampo(Campo* c);
     void saidaDoCampo(Campo* c);
     Campo* campoDoWidget(const QObject* obj) const;
+    bool escondido(const QWidget* w) const;
     // acoes.cpp
     void confirmaPassos(bool& gravou);
     void mostraAfresco();
@@ -197,6 +200,7 @@ class Cadastro : public QWidget
     void habilitaExtras();
     // cadastro.cpp
     void ativacaoDaTela();
+    void avisaRegistro(const QStringList& avisos);
     void erroDeConsulta(int numero, const QString& descricao);
 
     CadastroDecl m_decl;

@@ -62,6 +62,7 @@ void Campo::limpa()
 
 void Campo::mostra(const QVariant& valor, ColumnKind kind)
 {
+    m_aviso.clear();
     m_tipo->mostra(*this, valor, kind);
 }
 

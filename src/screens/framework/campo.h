@@ -145,6 +145,8 @@ struct AjustesLista
     // it since the list was filled.
     QString confirmaEm = {};
     bool abreAoEntrar = false; // the list drops down when entered
+    // The item (by place) shown for a stored value that no item carries; -1: none.
+    int itemDesconhecido = -1;
 };
 
 // A field's step on entering or leaving it. Leaving: false (after its own
@@ -234,6 +236,9 @@ class Campo
     // the property (ErroConfirmacao naming this field when it does not convert).
     void mostra(const QVariant& valor, ColumnKind kind);
     QVariant valor(ColumnKind kind) const;
+    // Why the value last shown could not be shown as stored; empty when it was.
+    const QString& avisoAoMostrar() const { return m_aviso; }
+    void defineAviso(const QString& aviso) { m_aviso = aviso; }
     // A key part typed or shown in a grid, in the key column's type; an
     // invalid value when the text is no such key.
     QVariant chaveDoTexto(const QString& texto, ColumnKind kind) const;
@@ -261,6 +266,7 @@ class Campo
     const TipoDeCampo* m_tipo;
     QWidget* m_widget = nullptr;
     QVariantList m_valoresLista;
+    QString m_aviso;
 };
 
 // The readers of the three number kinds, with the message of their failures.

@@ -214,7 +214,10 @@ void Cadastro::Pesquisa()
         partes << parte;
     }
     m_chaveAtual = partes;
-    if (entidade().Localiza(chave(m_chaveAtual))) MostraRegistro();
+    if (!entidade().Localiza(chave(m_chaveAtual))) return;
+    MostraRegistro();
+    // Browsing resumes also when a step left only New, Pesquisa and Sair on.
+    HabilitaBotoes();
 }
 
 } // namespace qpx::screens

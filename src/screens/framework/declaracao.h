@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace qpx {
 class Database;
@@ -138,6 +139,10 @@ struct ChaveDecl
     // the entity, stored or not: after a refused insert the record of the
     // code typed is shown.
     bool atualNaAtribuicao = false;
+    // Delete removes the record last shown, not the one the key fields name:
+    // for a screen whose key fields can be changed while browsing (a selector
+    // that filters what it browses).
+    bool excluiPelaChaveAtual = false;
     // Values the entity's operations take ahead of the key, after the company
     // of company-scoped tables (the company of a table keyed without it).
     std::function<QVariantList()> antes = {};
@@ -190,6 +195,9 @@ struct MensagensDecl
     Aviso naoAlterou{QStringLiteral("Não foi possível alterar este registro!"), kErroVerificacao};
     Aviso naoExcluiu{QStringLiteral("Não foi possivel excluir este registro!"), kErroVerificacao};
     Aviso naoHaRegistro{QStringLiteral("Não há registro."), kErroVerificacao};
+    // Last finding nothing, when it says more than First ("no dependants for
+    // this employee"); unset: `naoHaRegistro`.
+    std::optional<Aviso> naoHaUltimo = {};
     Aviso inicioArquivo{QStringLiteral("Início de Arquivo."), kAtencao};
     Aviso fimArquivo{QStringLiteral("Fim de Arquivo."), kAtencao};
     // The duplicate messages: the register's first sentence ("Já existe Banco
@@ -211,6 +219,9 @@ struct PaginasDecl
     QString nome = QStringLiteral("tab_dados");
     Retangulo pos;
     QStringList titulos; // none: no tab pages
+    // The page the data frame sits on (at `dados`, within the page); -1: the
+    // screen. The first page comes to the front at each clear and each record shown.
+    int paginaDados = -1;
 };
 
 struct QuadroDecl
@@ -282,6 +293,8 @@ struct CadastroDecl
     // After Ok and Cancelar the fields show whatever Localiza left in the
     // entity, found or not.
     bool mostraSempre = false;
+    // A fixed border without minimise and maximise buttons.
+    bool bordaFixa = false;
     // The entity object; empty: the one the data layer gives for the table.
     std::function<std::unique_ptr<Entity>(Database&)> entidade = {};
 

@@ -12,6 +12,16 @@
 
 namespace qpx::screens {
 
+bool Cadastro::escondido(const QWidget* w) const
+{
+    for (; w && w != this; w = w->parentWidget()) {
+        const QWidget* pilha = w->parentWidget();
+        const bool pagina = pilha && pilha->parentWidget() && pilha->parentWidget() == m_paginas;
+        if (w->isHidden() && !pagina) return true;
+    }
+    return false;
+}
+
 Campo* Cadastro::campoDoWidget(const QObject* obj) const
 {
     // A control inside a field (a button of an option pair, the line of an
@@ -136,8 +146,8 @@ void Cadastro::saidaDoCampo(Campo* c)
 {
     QWidget* f = c->widget();
     // A field that is being disabled or hidden (a confirmation showing the
-    // record) is not left by the user.
-    if (!f->isEnabled() || !f->isVisible() || m_encerrada) return;
+    // record) is not left by the user; one whose tab page was turned away is.
+    if (!f->isEnabled() || escondido(f) || m_encerrada) return;
     if (m_modo != Modo::Navegando) c->sai();
     const CampoExtras& x = c->decl().x;
     if (x.aoSair && x.modosSaida.contem(m_modo) && !x.aoSair(*this, *c)) {

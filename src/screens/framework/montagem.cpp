@@ -98,8 +98,13 @@ void Cadastro::montaTela()
     if (!m_decl.grade.colunas.isEmpty())
         leitura = GradeCadastro::leAntecipado(m_decl.grade, porEmpresa());
     ui::setupScreen(this, m_decl.programa, m_decl.titulo, m_decl.largura, m_decl.altura);
+    if (m_decl.bordaFixa)
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    m_dados = new QGroupBox(this);
+    montaPaginas();
+    const int pagina = m_decl.paginas.paginaDados;
+    m_dados = new QGroupBox(m_paginas && pagina >= 0 ? m_paginas->widget(pagina) : this);
     m_dados->setObjectName(m_decl.quadroDados);
     place(m_dados, m_decl.dados);
     // Fields take input only in modes 1 and 2.
@@ -119,15 +124,18 @@ void Cadastro::montaTela()
     montaBotoes();
 }
 
+void Cadastro::montaPaginas()
+{
+    if (m_decl.paginas.titulos.isEmpty()) return;
+    m_paginas = new QTabWidget(this);
+    m_paginas->setObjectName(m_decl.paginas.nome);
+    place(m_paginas, m_decl.paginas.pos);
+    for (const QString& t : m_decl.paginas.titulos)
+        m_paginas->addTab(new QWidget(m_paginas), t);
+}
+
 void Cadastro::montaLayout()
 {
-    if (!m_decl.paginas.titulos.isEmpty()) {
-        m_paginas = new QTabWidget(this);
-        m_paginas->setObjectName(m_decl.paginas.nome);
-        place(m_paginas, m_decl.paginas.pos);
-        for (const QString& t : m_decl.paginas.titulos)
-            m_paginas->addTab(new QWidget(m_paginas), t);
-    }
     for (const QuadroDecl& q : m_decl.quadros) {
         QWidget* pai = q.pagina >= 0 ? m_paginas->widget(q.pagina) : this;
         auto* frame = new QGroupBox(q.titulo, pai);

@@ -35,6 +35,16 @@ QVariant inteiroDaColuna(qint64 n, ColumnKind kind, const QString& controle)
     return int(n);
 }
 
+// Digits alone, blanks around them allowed: the texts a number pattern is put on.
+bool ehNumeroInteiro(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return false;
+    for (QChar ch : t)
+        if (ch < u'0' || ch > u'9') return false;
+    return true;
+}
+
 QString vazioOuZero(const Campo& c, const QString& texto)
 {
     return texto.trimmed().isEmpty() && c.decl().x.vazioEZero ? QStringLiteral("0") : texto;
@@ -81,8 +91,9 @@ QString textoDoValor(const QVariant& valor, ColumnKind kind, const QString& form
                            : QString();
     }
     default:
-        // A number kept as text ("00042") in the field's number pattern.
-        if (!formato.isEmpty() && !valor.toString().trimmed().isEmpty())
+        // A number kept as text ("00042") in the field's number pattern; any
+        // other text ("A-12") as it is.
+        if (!formato.isEmpty() && ehNumeroInteiro(valor.toString()))
             return Format(ValorNumerico(valor.toString()), formato);
         return valor.toString();
     }
@@ -138,7 +149,7 @@ class TipoTexto : public TipoDeCampo
         const CampoExtras& x = c.decl().x;
         const QString t = texto(c);
         if (x.texto.maiusculasAoSair) defineTexto(c, t.toUpper());
-        if (x.formato.isEmpty() || t.trimmed().isEmpty()) return;
+        if (x.formato.isEmpty() || !ehNumeroInteiro(t)) return;
         const qint64 n = ValorNumerico(t);
         if (x.texto.formatoSoAcimaDeZero && n <= 0) return;
         defineTexto(c, Format(n, x.formato));
@@ -164,9 +175,11 @@ class TipoSenha : public TipoTexto
     void mostra(Campo& c, const QVariant& valor, ColumnKind) const override
     {
         // Stored encoded; one that does not decode (a character below the
-        // offset) shows empty rather than garbled, for a new one to be typed.
+        // offset) shows empty rather than garbled, for a new one to be typed,
+        // and the screen says why.
         const ResultadoSenha senha = DecodificaSenha(valor.toString());
         defineTexto(c, senha ? senha.texto : QString());
+        if (!senha) c.defineAviso(senha.erro);
     }
     QVariant valor(const Campo& c, ColumnKind) const override
     {

@@ -258,6 +258,7 @@ class TipoOpcao : public TipoDeCampo
         int escolhido = -1;
         for (int i = 0; i < itens.size(); ++i)
             if (mesmoValor(itens[i].valor, valor)) escolhido = i;
+        if (escolhido < 0) escolhido = c.decl().x.lista.itemDesconhecido;
         par(c)->setChosen(escolhido);
     }
     QVariant valor(const Campo& c, ColumnKind) const override
@@ -301,12 +302,15 @@ class TipoLista : public TipoDeCampo
         if (i >= 0 && !x.confirmaEm.isEmpty()) {
             const auto e = makeEntity(acessoDados(), x.confirmaEm);
             if (e && !e->Localiza({valor})) i = -1;
+        } else if (i < 0) {
+            i = x.itemDesconhecido;
         }
         combo(c)->setCurrentIndex(i);
     }
     QVariant valor(const Campo& c, ColumnKind kind) const override
     {
-        const QVariant v = escolhido(c);
+        QVariant v = escolhido(c);
+        if (!v.isValid() && c.decl().x.vazioEZero) v = 0;
         if (!v.isValid()) throw ErroConfirmacao{incompativel(), c.nome()};
         return colunaInteira(kind) ? textoParaColuna(v.toString(), kind, c.nome()) : v;
     }
