@@ -21,6 +21,9 @@ shots=(
     "cadastro_convenio|cadastro_convenio|"
     # F2 and the agreement chosen: the next customer number of that agreement.
     "cadastro_cliente_conveniado|cadastro_cliente_conveniado|F2 Down Return"
+    "cadastro_funcionario|cadastro_funcionario|"
+    "cadastro_dependente|cadastro_dependente|"
+    "cadastro_usuario|cadastro_usuario|"
     "consulta_conversao_medicao|cadastro_conversao_medicao|F5 espera"
     "consulta_cliente|cadastro_cliente|F5 espera"
 )

@@ -205,7 +205,7 @@ class PrimeiroComoUltimo : public Cadastro
     using Cadastro::Cadastro;
 
   protected:
-    bool MostraUltimo() override
+    bool MostraUltimo(Origem) override
     {
         if (!entidade().Primeiro()) return false;
         MostraRegistro();
