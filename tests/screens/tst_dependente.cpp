@@ -172,6 +172,14 @@ class TstDependente : public QObject
         amb.caixas.clear();
         t.tecla(Qt::Key_F4);
         QVERIFY(amb.caixas.shown.isEmpty());
+        // A dependant found by the lookup brings browsing back.
+        const pessoastest::Achados achados = pessoastest::pesquisaPorF5(
+            t, QStringLiteral("Nome"), QStringLiteral("Igual"), QStringLiteral("Edu"));
+        QVERIFY2(achados.erro.isEmpty(), qPrintable(achados.erro));
+        QCOMPARE(t.cadastro()->chaveAtual(), (QVariantList{1, 2}));
+        QCOMPARE(t.texto("txt_nome"), QStringLiteral("Edu"));
+        QCOMPARE(t.texto("txt_funcionario"), QStringLiteral("1"));
+        QCOMPARE(t.habilitados(), kNavegando);
 
         escolheNaLista(t, 1);
         QCOMPARE(t.cadastro()->chaveAtual(), (QVariantList{1, 3}));
