@@ -110,6 +110,8 @@ struct AjustesNumero
     QString formatoSaida = {}; // the pattern on leaving; empty: the field's `formato`
     Leitor leitor = {};        // empty: the kind's reader
     bool pontoEVirgula = true; // a typed "." is the decimal comma
+    // The pattern is put on leaving only on a number above zero.
+    bool formatoSoAcimaDeZero = false;
 };
 
 // Settings of the text kinds (Texto, Digitos).
@@ -145,6 +147,9 @@ struct AjustesLista
     // it since the list was filled.
     QString confirmaEm = {};
     bool abreAoEntrar = false; // the list drops down when entered
+    // Option pairs: the item shown for a stored value that is none of the
+    // items; -1: neither is chosen.
+    int itemDesconhecido = -1;
 };
 
 // A field's step on entering or leaving it. Leaving: false (after its own

@@ -258,6 +258,7 @@ class TipoOpcao : public TipoDeCampo
         int escolhido = -1;
         for (int i = 0; i < itens.size(); ++i)
             if (mesmoValor(itens[i].valor, valor)) escolhido = i;
+        if (escolhido < 0) escolhido = c.decl().x.lista.itemDesconhecido;
         par(c)->setChosen(escolhido);
     }
     QVariant valor(const Campo& c, ColumnKind) const override
