@@ -16,6 +16,8 @@
 #include "ui/grid.h"
 #include "ui/lists.h"
 
+#include <QLabel>
+
 #include <cmath>
 
 namespace qpx::screens {
@@ -212,7 +214,12 @@ CadastroDecl tabelaProventoDesconto()
 class CadastroProventoDesconto : public Cadastro
 {
   public:
-    CadastroProventoDesconto() : Cadastro(tabelaProventoDesconto()) { controle(kLista)->hide(); }
+    CadastroProventoDesconto() : Cadastro(tabelaProventoDesconto())
+    {
+        controle(kLista)->hide();
+        // Alt+B goes to the base.
+        findChild<QLabel*>(QStringLiteral("lbl_base_calculo"))->setBuddy(controle(kBase));
+    }
 
   protected:
     // The base's rows from the stored codes, each with its item's name, read
