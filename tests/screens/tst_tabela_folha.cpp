@@ -297,6 +297,41 @@ class TstTabelaFolha : public QObject
         QCOMPARE(t.foco(), QStringLiteral("cmd_ok"));
     }
 
+    // The lookup hands the stored key back: a month-13 table is found and shown.
+    void pesquisa_data() { qpx::test::addEngineRows(); }
+    void pesquisa()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Ambiente amb(db);
+        for (const char* k : {"200812", "200813", "200901"})
+            QVERIFY(tabela(amb, QLatin1String(k)));
+        Tela t(kFolha);
+        ABRE(t);
+        QCOMPARE(mes(t), QStringLiteral("01/2009"));
+        QString vista;
+        auto gradeDe = [](QWidget* w) { return w->findChild<qpx::ui::GridView*>("MSFlexGrid"); };
+        const qpx::test::ModalWatch vigia(
+            [&](QWidget* w) { return gradeDe(w) && gradeDe(w)->model()->rowCount() > 0; },
+            [&](QWidget* tela) {
+                auto* grade = gradeDe(tela);
+                vista = tela->objectName();
+                QAbstractItemModel* m = grade->model();
+                for (int r = 0; r < m->rowCount(); ++r)
+                    if (m->index(r, 0).data().toString() == QLatin1String("200813"))
+                        grade->setCurrentIndex(m->index(r, 0));
+                grade->setFocus();
+                QTest::keyClick(grade, Qt::Key_Return);
+            },
+            qpx::test::ModalWatch::Repeat::Yes);
+        t.tecla(Qt::Key_F5);
+        QVERIFY(!vigia.gaveUp());
+        QCOMPARE(vista, QStringLiteral("consulta_tabela_folha"));
+        QTRY_COMPARE(mes(t), QStringLiteral("13/2008"));
+        QCOMPARE(t.texto("txt_observacao_1"), QStringLiteral("Tabela 200813"));
+        QCOMPARE(t.cadastro()->codigoAtual().toString(), QStringLiteral("200813"));
+    }
+
     // Delete asks its own question; the last table goes with the fields emptied.
     void exclusao_data() { qpx::test::addEngineRows(); }
     void exclusao()
