@@ -24,6 +24,11 @@ shots=(
     "cadastro_funcionario|cadastro_funcionario|"
     "cadastro_dependente|cadastro_dependente|"
     "cadastro_usuario|cadastro_usuario|"
+    "cadastro_tabela_folha|cadastro_tabela_folha|"
+    # Back to the social-security deduction, whose base holds four items.
+    "cadastro_tabela_provento_desconto|cadastro_tabela_provento_desconto|F8 F8 F8"
+    "cadastro_tabela_premiacao|cadastro_tabela_premiacao|"
+    "cadastro_tabela_vencimento|cadastro_tabela_vencimento|"
     "consulta_conversao_medicao|cadastro_conversao_medicao|F5 espera"
     "consulta_cliente|cadastro_cliente|F5 espera"
 )

@@ -9,6 +9,7 @@
 #include "screens/lookup/consulta.h"
 #include "screens/payment/convenios.h"
 #include "screens/payment/pagamentos.h"
+#include "screens/payroll/tabelas.h"
 #include "screens/people/cadastro_cliente.h"
 #include "screens/people/cadastro_dependente.h"
 #include "screens/people/cadastro_fornecedor.h"
@@ -95,13 +96,15 @@ const QList<Tela>& telas()
         cadastro("cadastro_situacao_cheque_devolvido", "Cadastro de Situação de Cheque Devolvido",
                  "Situacao_Cheque_Devolvido", &simples),
         cadastro("cadastro_sub_grupo", "Cadastro de Sub-Grupos", "Sub_Grupo", &simples),
-        cadastro("cadastro_tabela_folha", "Cadastro da Tabela da Folha", "Tabela_Folha", nullptr,
-                 "consulta_tabela_folha"),
-        cadastro("cadastro_tabela_premiacao", "Cadastro da Tabela de Premiação",
-                 "Tabela_Premiacao"),
+        cadastro("cadastro_tabela_folha", "Cadastro da Tabela da Folha", "Tabela_Folha",
+                 &criaCadastroTabelaFolha, "consulta_tabela_folha"),
+        cadastro("cadastro_tabela_premiacao", "Cadastro da Tabela de Premiação", "Tabela_Premiacao",
+                 &criaCadastroTabelaPremiacao),
         cadastro("cadastro_tabela_provento_desconto", "Tabela de Proventos/Descontos",
-                 "Tabela_Provento_Desconto", nullptr, "consulta_tabela_provento_desconto"),
-        cadastro("cadastro_tabela_vencimento", "Cadastro da Tabela de Vencimento", "Vencimento"),
+                 "Tabela_Provento_Desconto", &criaCadastroTabelaProventoDesconto,
+                 "consulta_tabela_provento_desconto"),
+        cadastro("cadastro_tabela_vencimento", "Cadastro da Tabela de Vencimento", "Vencimento",
+                 &criaCadastroTabelaVencimento),
         cadastro("cadastro_tanque_combustivel", "Cadastro de Tanques de Combustíveis",
                  "Tanque_Combustivel", &criaCadastroTanqueCombustivel),
         cadastro("cadastro_tipo_documento", "Cadastro de Tipo de Documentos", "Tipo_Documentos",

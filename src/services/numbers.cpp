@@ -131,4 +131,40 @@ QString MensagemErroNumero(ErroNumero erro)
     return QString();
 }
 
+Money NumeroSimples(QStringView texto)
+{
+    qsizetype i = 0;
+    while (i < texto.size() && (texto[i] == u' ' || texto[i] == u'\t'))
+        ++i;
+    bool negativo = false;
+    if (i < texto.size() && (texto[i] == u'-' || texto[i] == u'+')) negativo = texto[i++] == u'-';
+    constexpr std::int64_t kLimite = std::numeric_limits<std::int64_t>::max();
+    std::int64_t unidades = 0;
+    bool estouro = false;
+    for (; i < texto.size() && texto[i] >= u'0' && texto[i] <= u'9'; ++i) {
+        const int d = texto[i].unicode() - u'0';
+        if (unidades > (kLimite / Money::kScale - d) / 10) estouro = true;
+        if (!estouro) unidades = unidades * 10 + d;
+    }
+    std::int64_t decimos = 0;
+    if (i < texto.size() && texto[i] == u'.') {
+        std::int64_t passo = Money::kScale / 10;
+        for (++i; i < texto.size() && texto[i] >= u'0' && texto[i] <= u'9'; ++i) {
+            const int d = texto[i].unicode() - u'0';
+            if (passo == 0) {
+                // The fifth decimal rounds the fourth; the rest is dropped.
+                if (d >= 5) ++decimos;
+                break;
+            }
+            decimos += d * passo;
+            passo /= 10;
+        }
+    }
+    unidades = estouro || unidades * Money::kScale > kLimite - decimos
+                   ? kLimite
+                   : unidades * Money::kScale + decimos;
+    const Money m = Money::fromUnits(unidades);
+    return negativo ? -m : m;
+}
+
 } // namespace qpx

@@ -35,4 +35,12 @@ Money ConvertePreco(QStringView texto, ErroNumero* erro = nullptr);
 
 QString MensagemErroNumero(ErroNumero erro);
 
+// A text read as a plain number, the way the payroll checks read their
+// fields: blanks before it skipped, an optional sign, digits with a period as
+// the decimal point, and the reading stops at the first other character; a
+// text with nothing readable is 0. So "1.234,56" reads 1,234 and "0,50" reads
+// 0. Decimals past the fourth are rounded half away from zero; a number past
+// the range of Money stops at its end.
+Money NumeroSimples(QStringView texto);
+
 } // namespace qpx

@@ -149,6 +149,37 @@ class tst_Numbers : public QObject
         QCOMPARE(qpx::ConvertePreco(qpx::Format(m, "###,##0.0000")), m);
         QCOMPARE(qpx::ConverteNumero(qpx::Format(m, "##0.00")), m.rounded(2));
     }
+
+    // The plain reading: a period is the decimal point and the first other
+    // character ends the number, so Brazilian texts read short.
+    void plainNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char* t, const char* e) {
+            QTest::addRow("\"%s\"", t) << QString::fromUtf8(t) << QString::fromLatin1(e);
+        };
+        row("1.234,56", "1.234");
+        row("0,50", "0");
+        row("1412,00", "1412");
+        row("7.65", "7.65");
+        row("  12", "12");
+        row("-3.5x", "-3.5");
+        row("+8", "8");
+        row("", "0");
+        row("abc", "0");
+        row(".5", "0.5");
+        row("1 2", "1");
+        row("2.00005", "2.0001");
+        row("2.00004", "2");
+        row("99999999999999999999", "922337203685477.5807");
+    }
+    void plainNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(qpx::NumeroSimples(text), *Money::fromDecimalString(expected));
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_Numbers)

@@ -163,6 +163,7 @@ void Cadastro::LimpaCampos()
         const QVariant& depois = c->decl().x.aposLimpar;
         if (depois.isValid()) c->mostra(depois, tipoDaColuna(c->decl().propriedade));
     }
+    limpaGradesItens();
 }
 
 void Cadastro::MostraRegistro()

@@ -108,6 +108,8 @@ class Cadastro : public QWidget
     // Shows the record the entity object last read (a declaration's step
     // that read one: an employee's last dependant).
     void mostraRegistroLido() { MostraRegistro(); }
+    // A declared item grid's rows, for the register's own steps.
+    ui::GridModel* gradeItens(const QString& nome) const;
 
   protected:
     // The steps a register may do differently. Each default does what most
@@ -198,6 +200,11 @@ class Cadastro : public QWidget
     bool codigoTomadoPorOutra(const QVariantList& digitada, const QString& motivo);
     void estadoDeEdicao();
     void habilitaExtras();
+    // gradeitens.cpp
+    void montaGradesItens();
+    void limpaGradesItens();
+    void esvaziaLinha(const GradeItensDecl& g, int linha);
+    bool aproveitaDados();
     // cadastro.cpp
     void ativacaoDaTela();
     void avisaRegistro(const QStringList& avisos);

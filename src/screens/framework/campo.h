@@ -110,6 +110,8 @@ struct AjustesNumero
     QString formatoSaida = {}; // the pattern on leaving; empty: the field's `formato`
     Leitor leitor = {};        // empty: the kind's reader
     bool pontoEVirgula = true; // a typed "." is the decimal comma
+    // The pattern is put on leaving only on a number above zero.
+    bool formatoSoAcimaDeZero = false;
 };
 
 // Settings of the text kinds (Texto, Digitos).

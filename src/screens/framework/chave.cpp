@@ -131,7 +131,7 @@ void Cadastro::PreparaInclusao()
 
 void Cadastro::novo()
 {
-    LimpaCampos();
+    if (!aproveitaDados()) LimpaCampos();
     const auto voltaANavegar = [this] {
         // Browsing goes on with the record the entity holds, as if New had
         // not been pressed.

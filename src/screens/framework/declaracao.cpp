@@ -51,6 +51,8 @@ QStringList problemasDaDeclaracao(const CadastroDecl& d)
         controles << b.nome;
     for (const RotuloDecl& r : d.rotulos)
         controles << r.nome;
+    for (const GradeItensDecl& g : d.gradesItens)
+        controles << g.nome;
     // Enter and the focus may go to any field, frame or button of the screen.
     controles += campos;
     controles += quadros;
@@ -85,6 +87,8 @@ QStringList problemasDaDeclaracao(const CadastroDecl& d)
         exige(quadros, b.quadro, QStringLiteral("the frame of ") + b.nome);
     for (const RotuloDecl& r : d.rotulos)
         exige(quadros, r.quadro, QStringLiteral("the frame of ") + r.nome);
+    for (const GradeItensDecl& g : d.gradesItens)
+        exige(quadros, g.quadro, QStringLiteral("the frame of ") + g.nome);
     for (const QuadroDecl& q : d.quadros)
         if (q.pagina >= d.paginas.titulos.size())
             problemas << QStringLiteral("%1: the frame %2 sits on page %3, which does not exist")

@@ -246,6 +246,20 @@ struct RotuloDecl
     std::function<void(Cadastro&)> aoClicar = {};
 };
 
+// A grid that holds part of the record (the items of a base), not the
+// browse list: the user cannot type into it; the register's own steps add and
+// change its rows, and the default clearing empties it.
+struct GradeItensDecl
+{
+    QString nome;
+    Retangulo pos;
+    QList<ColunaDecl> colunas; // titles, widths and alignment; the register writes the texts
+    QString quadro = {};       // empty: the data frame
+    // Asked when Delete is pressed on a filled row; Yes empties the row's
+    // cells (the row stays). An empty text: Delete leaves the rows alone.
+    Aviso esvaziaLinha = {};
+};
+
 struct BotaoDecl
 {
     QString nome; // "cmd_calcula"
@@ -302,6 +316,10 @@ struct CadastroDecl
     QList<QuadroDecl> quadros;
     QList<RotuloDecl> rotulos;
     QList<BotaoDecl> botoesExtras;
+    QList<GradeItensDecl> gradesItens;
+    // Asked by New before the fields are cleared; Yes keeps what the screen
+    // shows as the start of the new record. An empty text: no question.
+    Aviso aproveitaDados = {};
 };
 
 // What a declaration names that the screen would not have: a rule, focus,

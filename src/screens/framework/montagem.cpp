@@ -112,6 +112,7 @@ void Cadastro::montaTela()
     m_quadros.append({m_dados, kEmEdicao});
     montaLayout();
     montaCampos();
+    montaGradesItens();
 
     if (!m_decl.grade.colunas.isEmpty()) {
         m_gradeCadastro = new GradeCadastro(

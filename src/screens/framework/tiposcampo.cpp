@@ -287,6 +287,7 @@ class TipoNumero : public TipoTexto
             return;
         }
         const Leitura l = le(c, t);
+        if (x.numero.formatoSoAcimaDeZero && l.valor <= Money()) return;
         if (l.erro.isEmpty()) defineTexto(c, Format(l.valor, padrao));
     }
 
