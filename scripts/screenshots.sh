@@ -21,6 +21,10 @@ shots=(
     "cadastro_convenio|cadastro_convenio|"
     # F2 and the agreement chosen: the next customer number of that agreement.
     "cadastro_cliente_conveniado|cadastro_cliente_conveniado|F2 Down Return"
+    "cadastro_empresa|cadastro_empresa|"
+    "cadastro_plano_conta|cadastro_plano_conta|"
+    # F3: the data frame open, with the "+..." that opens the bank register.
+    "cadastro_conta_bancaria|cadastro_conta_bancaria|F3"
     "consulta_conversao_medicao|cadastro_conversao_medicao|F5 espera"
     "consulta_cliente|cadastro_cliente|F5 espera"
 )

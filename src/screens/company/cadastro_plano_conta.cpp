@@ -47,7 +47,10 @@ CadastroDecl planoConta()
     };
     // The stored codes in text order: each account under the one above it.
     d.grade.pos = {120, 1200, 5895, 2415};
-    d.grade.colunas = {{QStringLiteral("Código"), 700}, {QStringLiteral("Nome"), 4000}};
+    // Wide enough for a code of all five levels, and at the left: the grid
+    // reads as the chart's tree.
+    d.grade.colunas = {{QStringLiteral("Código"), 1035, {}, Alinhamento::Esquerda},
+                       {QStringLiteral("Nome"), 4000}};
     d.grade.campos = {QStringLiteral("Codigo"), QStringLiteral("Nome")};
     d.grade.ordem = {QStringLiteral("Codigo")};
     d.chave.proposta = Proposta::Nenhuma;
