@@ -269,6 +269,34 @@ class TstPlanoConta : public QObject
         QCOMPARE(t.texto("txt_nome"), QStringLiteral("Disponível Imediato"));
     }
 
+    // A code moved onto another account's while altering is refused by the
+    // update: both accounts stay as they were.
+    void alteraParaCodigoEmUso_data() { qpx::test::addEngineRows(); }
+    void alteraParaCodigoEmUso()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Ambiente amb(db);
+        QVERIFY(planoDeContas(amb));
+        Tela t(QStringLiteral("cadastro_plano_conta"));
+        ABRE(t);
+        t.tecla(Qt::Key_F3);
+        t.tecla(Qt::Key_Tab, Qt::ShiftModifier);
+        t.digita(QStringLiteral("11"));
+        t.tecla(Qt::Key_Return);
+        t.tecla(Qt::Key_F11);
+        QCOMPARE(amb.caixas.lastText(), QStringLiteral("Não foi possível alterar este registro!"));
+        QCOMPARE(amb.conta(QStringLiteral("SELECT COUNT(*) FROM Plano_Conta WHERE Empresa = 1 AND "
+                                          "Codigo = '1101' AND Nome = ?"),
+                           {QStringLiteral("Disponível")}),
+                 1);
+        QCOMPARE(amb.conta(QStringLiteral("SELECT COUNT(*) FROM Plano_Conta WHERE Empresa = 1 AND "
+                                          "Codigo = '11' AND Nome = 'Ativo Circulante'")),
+                 1);
+        QCOMPARE(t.texto("txt_codigo"), QStringLiteral("1.1.01"));
+        QCOMPARE(t.modo(), 0);
+    }
+
     // A grid row shows its account by the code as stored, a leading 0
     // included; deleting asks and removes only this company's account.
     void linhaEExclusao_data() { qpx::test::addEngineRows(); }
