@@ -29,6 +29,10 @@ shots=(
     "cadastro_tabela_provento_desconto|cadastro_tabela_provento_desconto|F8 F8 F8"
     "cadastro_tabela_premiacao|cadastro_tabela_premiacao|"
     "cadastro_tabela_vencimento|cadastro_tabela_vencimento|"
+    "cadastro_empresa|cadastro_empresa|"
+    "cadastro_plano_conta|cadastro_plano_conta|"
+    # F3: the data frame open, with the "+..." that opens the bank register.
+    "cadastro_conta_bancaria|cadastro_conta_bancaria|F3"
     "consulta_conversao_medicao|cadastro_conversao_medicao|F5 espera"
     "consulta_cliente|cadastro_cliente|F5 espera"
 )

@@ -173,6 +173,18 @@ void companies(Loader& l)
                        {"Inscricao Estadual", "244987654119"},
                        {"Distribuidora", t("Não se aplica")},
                        {"Inativo", false}});
+    // A station sold last year: kept for its history, marked inactive.
+    l.row("Empresas", {{"Codigo", 3},
+                       {"Nome", t("Auto Posto Ipê Rodovia Ltda")},
+                       {"Endereco", t("Rod. Anhanguera, km 98")},
+                       {"Bairro", t("Distrito Industrial")},
+                       {"Cidade", t("Vinhedo")},
+                       {"Estado", "SP"},
+                       {"CEP", "13280000"},
+                       {"CGC", "11444777000161"},
+                       {"Inscricao Estadual", "714556789112"},
+                       {"Distribuidora", t("Bandeira Branca")},
+                       {"Inativo", true}});
 
     // The general configuration with the defaults of a new record, closing hours set.
     const char* elements[] = {"Valor",  "Extenso 1", "Extenso 2", "Favorecido",

@@ -1,6 +1,7 @@
 #include "screens/registry.h"
 
 #include "screens/access/cadastro_usuario.h"
+#include "screens/company/empresas.h"
 #include "screens/forecourt/cadastro_bomba.h"
 #include "screens/forecourt/cadastro_combustivel.h"
 #include "screens/forecourt/cadastro_conversao_medicao.h"
@@ -69,14 +70,15 @@ const QList<Tela>& telas()
         cadastro("cadastro_composicao_caixa", "Cadastro de Composição de Caixa", "Composicao_Caixa",
                  &criaCadastroComposicaoCaixa),
         cadastro("cadastro_configuracao", "Configuração Geral do Sistema", "Configuracao"),
-        cadastro("cadastro_conta_bancaria", "Cadastro de Conta Bancária", "Conta_Bancaria"),
+        cadastro("cadastro_conta_bancaria", "Cadastro de Conta Bancária", "Conta_Bancaria",
+                 &criaCadastroContaBancaria),
         cadastro("cadastro_convenio", "Cadastro de Convênios", "Convenio", &criaCadastroConvenio),
         cadastro("cadastro_conversao_medicao", "Tabela de Conversão de Medição de Tanques",
                  "Conversao_Medicao_Combustivel", &propria<CadastroConversaoMedicao>,
                  "consulta_conversao_medicao"),
         cadastro("cadastro_dependente", "Cadastro de Dependente", "Dependente",
                  &criaCadastroDependente, "consulta_dependente"),
-        cadastro("cadastro_empresa", "Cadastro de Empresas", "Empresas"),
+        cadastro("cadastro_empresa", "Cadastro de Empresas", "Empresas", &criaCadastroEmpresa),
         cadastro("cadastro_fornecedor", "Cadastro de Fornecedores", "Fornecedor",
                  &propria<CadastroFornecedor>, "consulta_fornecedor"),
         cadastro("cadastro_funcionario", "Cadastro de Funcionários", "Funcionario",
@@ -88,7 +90,8 @@ const QList<Tela>& telas()
         cadastro("cadastro_local_cobranca", "Cadastro de Local de Cobrança", "Local_Cobrancas",
                  &simples),
         cadastro("cadastro_menu", "Cadastro de Menu Personalizado", "Menu"),
-        cadastro("cadastro_plano_conta", "Cadastro de Plano de Contas", "Plano_Conta"),
+        cadastro("cadastro_plano_conta", "Cadastro de Plano de Contas", "Plano_Conta",
+                 &criaCadastroPlanoConta),
         cadastro("cadastro_produto", "Cadastro de Produtos", "Produto", &criaCadastroProduto,
                  "consulta_produto"),
         cadastro("cadastro_programa", "Cadastro de Programas", "Programa", nullptr,

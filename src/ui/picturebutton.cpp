@@ -181,6 +181,8 @@ void PictureButton::updateStyle()
     // The screens size their buttons for the small captions of the suite's
     // desktop: a caption that does not fit gets a smaller letter, not cut.
     QFont letter = parentWidget() ? parentWidget()->font() : QApplication::font(this);
+    // A caption set in bold stays bold at any size.
+    letter.setBold(font().bold());
     const QString caption = QString(text()).remove(u'&');
     const int room = width() - 6;
     while (captioned && letter.pointSizeF() > 6.0 &&

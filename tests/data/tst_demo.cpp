@@ -156,6 +156,43 @@ class TestDemo : public QObject
         QVERIFY(gauge.Ultimo());
         QCOMPARE(gauge.money(u"Medicao tanque 30"), Money::fromInteger(30000));
     }
+
+    // The company and accounting registers: three companies, the
+    // convenience store among them, CEPs as the company register accepts
+    // them; accounts under the level mask; bank accounts of registered banks.
+    void holdsCompaniesAccountsAndBankAccounts_data() { test::addEngineRows(); }
+    void holdsCompaniesAccountsAndBankAccounts()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(scratch, engine);
+        Database& db = scratch.db();
+        QString error;
+        QVERIFY2(loadDemoData(db, &error), qPrintable(error));
+        int companies = 0, stores = 0;
+        for (Recordset rs = db.AbreConsulta(QStringLiteral("SELECT Nome, CEP FROM Empresas"));
+             !rs.eof(); rs.moveNext()) {
+            ++companies;
+            if (rs.field(0).value.toString().contains(QStringLiteral("Loja"))) ++stores;
+            const QString cep = rs.field(1).value.toString();
+            QVERIFY2(cep.size() == 8 && cep.toLongLong() >= 10000000, qPrintable(cep));
+        }
+        QVERIFY(companies >= 3);
+        QVERIFY(stores >= 1);
+        int accounts = 0;
+        for (Recordset rs = db.AbreConsulta(QStringLiteral("SELECT Codigo FROM Plano_Conta"));
+             !rs.eof(); rs.moveNext(), ++accounts) {
+            const QString code = rs.field(0).value.toString();
+            QVERIFY2(QList<qsizetype>({1, 2, 4, 6, 9}).contains(code.size()), qPrintable(code));
+            QVERIFY2(!code.contains(QRegularExpression(QStringLiteral("[^0-9]"))),
+                     qPrintable(code));
+        }
+        QVERIFY(accounts > 0);
+        QVERIFY(distinct(db, QStringLiteral("Banco"), QStringLiteral("Conta_Bancaria")) >= 2);
+        Recordset orphans = db.AbreConsulta(QStringLiteral(
+            "SELECT Codigo FROM Conta_Bancaria WHERE NOT EXISTS (SELECT 1 FROM Bancos WHERE "
+            "Bancos.Codigo = Conta_Bancaria.Banco)"));
+        QVERIFY(orphans.eof());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDemo)

@@ -270,6 +270,7 @@ struct BotaoDecl
     QString quadro = {}; // empty: the screen
     QString dica = {};
     QString figura = QStringLiteral("search");
+    bool negrito = false; // the caption in bold
 };
 
 // A value a column gets on every insert, whatever the screen shows.

@@ -69,6 +69,13 @@ void viraPaginas(QWidget* w, QWidget* tela)
     }
 }
 
+void poeNegrito(QWidget* w)
+{
+    QFont f = w->font();
+    f.setBold(true);
+    w->setFont(f);
+}
+
 } // namespace
 
 ui::PictureButton* Cadastro::criaBotao(QWidget* pai, const char* nome, const char* figura,
@@ -241,6 +248,7 @@ void Cadastro::montaBotoes()
         QWidget* pai = e.quadro.isEmpty() ? static_cast<QWidget*>(this) : paiDe(e.quadro);
         auto* extra = new ui::PictureButton(e.figura, e.legenda, e.dica, pai);
         extra->setObjectName(e.nome);
+        if (e.negrito) poeNegrito(extra);
         place(extra, e.pos);
         connect(extra, &QAbstractButton::clicked, this, [this, acao = e.acao] {
             if (acao) executa([this, &acao] { acao(*this); });

@@ -233,6 +233,15 @@ class TipoConta : public TipoTexto
         defineTexto(c, bare.isEmpty() ? QString() : MascaraConta(bare));
     }
 
+  protected:
+    // Digits are typed, the points are the screen's; entering selects the
+    // code, as in the other code fields.
+    void ajusta(const CampoDecl&, ui::TextField* f) const override
+    {
+        f->setDigitsOnly(true);
+        f->setSelectAllOnEntry(true);
+    }
+
   private:
     static QString semMascara(const QString& t)
     {
