@@ -14,8 +14,9 @@ struct ConnectionParams
     // SQLite: the database file. It must exist: an empty database created in
     // its place would look like a station with no records at all.
     QString sqliteFile;
-    // A statement that finds the file locked by another station waits this long.
-    int busyTimeoutMs = 5000;
+    // A statement that finds the file locked by another station waits this long:
+    // short, as the screen is frozen meanwhile; then the screen says why.
+    int busyTimeoutMs = 2000;
     // Opens the file for reading only (also chosen by itself for a file this
     // user may not write).
     bool readOnly = false;
@@ -32,7 +33,7 @@ struct ConnectionParams
     int connectTimeoutS = 5;
     int readTimeoutS = 30;
     int writeTimeoutS = 30;
-    int lockWaitS = 5;
+    int lockWaitS = 2;
     // ODBC: the full connect string; the flag says the server behind it is
     // SQL Server (booleans 1/0) rather than Access (booleans -1/0).
     QString odbcConnectString;

@@ -61,19 +61,19 @@ class TestConnectionSetup : public QObject
         QCOMPARE(defaults.connectTimeoutS, 5);
         QCOMPARE(defaults.readTimeoutS, 30);
         QCOMPARE(defaults.writeTimeoutS, 30);
-        QCOMPARE(defaults.lockWaitS, 5);
-        QCOMPARE(defaults.busyTimeoutMs, 5000);
+        QCOMPARE(defaults.lockWaitS, 2);
+        QCOMPARE(defaults.busyTimeoutMs, 2000);
 
         writeIni("Gerenciador de Banco de Dados=" + kind + "\r\nArquivo de Opcoes=" + cnf.toUtf8() +
                  "\r\nTempo de Conexao=3\r\nTempo de Leitura=20\r\nTempo de Escrita=25\r\n"
-                 "Tempo de Bloqueio=2\r\n");
+                 "Tempo de Bloqueio=4\r\n");
         ConnectionParams p;
         QVERIFY2(launch::parametrosConexao(p, &error), qPrintable(error));
         QCOMPARE(p.connectTimeoutS, 3);
         QCOMPARE(p.readTimeoutS, 20);
         QCOMPARE(p.writeTimeoutS, 25);
-        QCOMPARE(p.lockWaitS, 2);
-        QCOMPARE(p.busyTimeoutMs, 2000);
+        QCOMPARE(p.lockWaitS, 4);
+        QCOMPARE(p.busyTimeoutMs, 4000);
 
         writeIni("Gerenciador de Banco de Dados=" + kind + "\r\nTempo de Leitura=muito\r\n");
         QVERIFY(!launch::parametrosConexao(p, &error));
