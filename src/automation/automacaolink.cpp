@@ -104,6 +104,23 @@ AutomacaoLink::AutomacaoLink(QObject* parent) : QObject(parent)
     m_timer.setObjectName(QStringLiteral("TimerAutomacao"));
     m_timer.setInterval(kIntervaloTimerMs);
     connect(&m_timer, &QTimer::timeout, this, &AutomacaoLink::tick);
+    // The device went away (cable pulled, adapter unplugged, the controller's
+    // end closed): a port left open on it would accept commands that go
+    // nowhere and would never be opened again. Closed here, the next
+    // activation of the screen opens it anew.
+    connect(&m_porta, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) {
+        if (e == QSerialPort::ResourceError) portaPerdida();
+    });
+}
+
+void AutomacaoLink::portaPerdida()
+{
+    if (!m_porta.isOpen()) return;
+    CriaLogCupom(hora() + QStringLiteral(" - Porta da automação perdida: Porta=") +
+                 serial::descricao(m_numeroPorta) + QStringLiteral(" - ") + m_porta.errorString());
+    m_porta.close();
+    m_pendente = false;
+    m_timer.stop();
 }
 
 AutomacaoLink::~AutomacaoLink()
@@ -325,12 +342,21 @@ bool AutomacaoLink::escreve(const QByteArray& quadro)
             QString::fromLatin1(quadro));
         return false;
     }
+    m_porta.clearError();
     if (m_porta.write(quadro) != quadro.size()) {
         CriaLogCupom(hora() + QStringLiteral(" - Erro ao enviar comando à automação: x_string=") +
                      QString::fromLatin1(quadro) + QStringLiteral(" - ") + m_porta.errorString());
         return false;
     }
     m_porta.flush();
+    // A write the device refused shows only once the bytes leave the buffer.
+    if (!m_porta.isOpen() || m_porta.error() == QSerialPort::WriteError ||
+        m_porta.error() == QSerialPort::ResourceError) {
+        CriaLogCupom(hora() + QStringLiteral(" - Erro ao enviar comando à automação: x_string=") +
+                     QString::fromLatin1(quadro) + QStringLiteral(" - ") + m_porta.errorString());
+        if (m_porta.isOpen()) portaPerdida();
+        return false;
+    }
     return true;
 }
 
@@ -355,10 +381,9 @@ void AutomacaoLink::solicitaPrecoAtual(int codigoBico)
 
 void AutomacaoLink::AutomacaoEnviaComandoPrecoAtual(const QString& pBico)
 {
-    if (m_porta.isOpen()) {
-        m_porta.clear(QSerialPort::Input);
-        m_porta.readAll();
-    }
+    // Clearing may find the device gone and close the port.
+    if (m_porta.isOpen()) m_porta.clear(QSerialPort::Input);
+    if (m_porta.isOpen()) m_porta.readAll();
     const QByteArray quadro = automacao::quadroLeituraPreco(pBico);
     CriaLogCupom(hora() + QStringLiteral(" - AutomacaoEnviaComandoPrecoAtual: x_string=") +
                  QString::fromLatin1(quadro));
@@ -429,10 +454,9 @@ bool AutomacaoLink::AutomacaoEnviaComandoPrecoNovo(const QString& pBico, Money p
                                           "preços de 0,000 a 9,999.\r\nO preço não foi enviado."),
                        QStringLiteral("Alteração de Preço!"));
     } else {
-        if (m_porta.isOpen()) {
-            m_porta.clear(QSerialPort::Input);
-            m_porta.readAll();
-        }
+        // Clearing may find the device gone and close the port.
+        if (m_porta.isOpen()) m_porta.clear(QSerialPort::Input);
+        if (m_porta.isOpen()) m_porta.readAll();
         CriaLogCupom(hora() + QStringLiteral(" - AutomacaoEnviaComandoPrecoNovo: String=") +
                      QString::fromLatin1(*quadro));
         enviado = escreve(*quadro);

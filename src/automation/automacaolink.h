@@ -112,6 +112,8 @@ class AutomacaoLink : public QObject
     void AutomacaoEnviaComandoPrecoAtual(const QString& pBico);
     void AutomacaoBuscaPreco(const QString& pBico);
     void tick();
+    // The device is gone: logged, the port closed, any reading dropped.
+    void portaPerdida();
     QString hora() const;
     QDateTime agora() const;
     QString nomeHost() const;
