@@ -469,12 +469,13 @@ void products(Loader& l)
                                    {"Ativo", true}});
 }
 
-// Due-date types: three periods a month, two, and one.
+// Due-date types: three periods a month, and two twice (the register asks
+// for the first two periods, so every type has them).
 void dueDates(Loader& l)
 {
     const QList<QList<int>> tipos = {{1, 1, 10, 15, 11, 20, 25, 21, 31, 5},
                                      {2, 1, 15, 20, 16, 31, 5, 0, 0, 0},
-                                     {3, 1, 31, 10, 0, 0, 0, 0, 0, 0}};
+                                     {3, 1, 20, 25, 21, 31, 10, 0, 0, 0}};
     for (const QList<int>& v : tipos)
         l.row("Vencimento", {{"Codigo", v[0]},
                              {"Dia 1 Inicial", v[1]},
