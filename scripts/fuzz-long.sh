@@ -27,7 +27,7 @@ for t in $targets; do
     mkdir -p "$work/new" "$findings" "tests/fuzz/corpus/$t"
     echo "-- $t: $seconds s"
     set +e
-    build-fuzz/tests/fuzz/$t -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+    "build-fuzz/tests/fuzz/$t" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
         -print_final_stats=1 -artifact_prefix="$findings/" \
         "$work/new" "tests/fuzz/corpus/$t" >"$work/log" 2>&1
     rc=$?
@@ -41,7 +41,7 @@ for t in $targets; do
     fi
     # Keep only the inputs that add coverage to the stored corpus.
     before=$(find "tests/fuzz/corpus/$t" -type f | wc -l)
-    build-fuzz/tests/fuzz/$t -merge=1 -max_len=4096 "tests/fuzz/corpus/$t" "$work/new" \
+    "build-fuzz/tests/fuzz/$t" -merge=1 -max_len=4096 "tests/fuzz/corpus/$t" "$work/new" \
         >"$work/merge.log" 2>&1 || tail -20 "$work/merge.log"
     after=$(find "tests/fuzz/corpus/$t" -type f | wc -l)
     echo "   corpus: $before -> $after inputs"
