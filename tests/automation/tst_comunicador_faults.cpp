@@ -62,7 +62,7 @@ class tst_ComunicadorFaults : public QObject
         QTest::newRow("one line of a million bytes")
             << QByteArray("[RETORNO AUTOMACAO]\r\nRetorno=") + QByteArray(1000000, 'K') << false;
         QTest::newRow("nul bytes")
-            << QByteArray("[RETORNO AUTOMACAO]\r\nRetorno=O\0K\r\n", 33) << false;
+            << QByteArray("[RETORNO AUTOMACAO]\r\nRetorno=O\0K\r\n", 34) << false;
     }
     void respostaRuim()
     {

@@ -51,7 +51,8 @@ class tst_LinkSerialFaults : public QObject
         QTest::newRow("a frame cut short") << QByteArray("(&T0110003") << 0;
         QTest::newRow("a frame without its end") << QByteArray("(&T011000345971") << 0;
         QTest::newRow("two frames at once") << kRespostaBoa + kRespostaBoa << 0;
-        QTest::newRow("nul bytes in a frame") << QByteArray("(&T01\0\0\0\0345971)", 16) << 0;
+        QTest::newRow("nul bytes in a frame")
+            << QByteArray("(&T01") + QByteArray(4, '\0') + "345971)" << 0;
         QTest::newRow("high bytes")
             << QByteArray("(&T01\xff\xfe\x80\x81\x90\x99\xc3\xa7\xe2\x82\xac)") << 0;
         QTest::newRow("late random bytes") << aleatorios(rng, 16) << 1200;
