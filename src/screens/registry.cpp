@@ -1,5 +1,6 @@
 #include "screens/registry.h"
 
+#include "screens/access/cadastro_programa.h"
 #include "screens/access/cadastro_usuario.h"
 #include "screens/forecourt/cadastro_bomba.h"
 #include "screens/forecourt/cadastro_combustivel.h"
@@ -90,7 +91,7 @@ const QList<Tela>& telas()
         cadastro("cadastro_plano_conta", "Cadastro de Plano de Contas", "Plano_Conta"),
         cadastro("cadastro_produto", "Cadastro de Produtos", "Produto", &criaCadastroProduto,
                  "consulta_produto"),
-        cadastro("cadastro_programa", "Cadastro de Programas", "Programa", nullptr,
+        cadastro("cadastro_programa", "Cadastro de Programas", "Programa", &criaCadastroPrograma,
                  "consulta_programa"),
         cadastro("cadastro_situacao_cheque_devolvido", "Cadastro de Situação de Cheque Devolvido",
                  "Situacao_Cheque_Devolvido", &simples),
