@@ -1,5 +1,6 @@
 #include "screens/registry.h"
 
+#include "screens/access/cadastro_menu.h"
 #include "screens/access/cadastro_programa.h"
 #include "screens/access/cadastro_usuario.h"
 #include "screens/forecourt/cadastro_bomba.h"
@@ -87,7 +88,7 @@ const QList<Tela>& telas()
         cadastro("cadastro_historico", "Cadastro de Histórico", "Historico", &simples),
         cadastro("cadastro_local_cobranca", "Cadastro de Local de Cobrança", "Local_Cobrancas",
                  &simples),
-        cadastro("cadastro_menu", "Cadastro de Menu Personalizado", "Menu"),
+        cadastro("cadastro_menu", "Cadastro de Menu Personalizado", "Menu", &criaCadastroMenu),
         cadastro("cadastro_plano_conta", "Cadastro de Plano de Contas", "Plano_Conta"),
         cadastro("cadastro_produto", "Cadastro de Produtos", "Produto", &criaCadastroProduto,
                  "consulta_produto"),
