@@ -21,6 +21,11 @@ shots=(
     "cadastro_convenio|cadastro_convenio|"
     # F2 and the agreement chosen: the next customer number of that agreement.
     "cadastro_cliente_conveniado|cadastro_cliente_conveniado|F2 Down Return"
+    "cadastro_programa|cadastro_programa|"
+    "cadastro_menu|cadastro_menu|"
+    "cadastro_configuracao|cadastro_configuracao|"
+    # The second page: the cheque drawing with the amount selected.
+    "cadastro_configuracao_cheque|cadastro_configuracao|ctrl+Tab"
     "consulta_conversao_medicao|cadastro_conversao_medicao|F5 espera"
     "consulta_cliente|cadastro_cliente|F5 espera"
 )

@@ -1,5 +1,6 @@
 #include "screens/registry.h"
 
+#include "screens/access/cadastro_configuracao.h"
 #include "screens/access/cadastro_menu.h"
 #include "screens/access/cadastro_programa.h"
 #include "screens/access/cadastro_usuario.h"
@@ -69,7 +70,8 @@ const QList<Tela>& telas()
                  &criaCadastroCombustivel),
         cadastro("cadastro_composicao_caixa", "Cadastro de Composição de Caixa", "Composicao_Caixa",
                  &criaCadastroComposicaoCaixa),
-        cadastro("cadastro_configuracao", "Configuração Geral do Sistema", "Configuracao"),
+        cadastro("cadastro_configuracao", "Configuração Geral do Sistema", "Configuracao",
+                 &criaCadastroConfiguracao),
         cadastro("cadastro_conta_bancaria", "Cadastro de Conta Bancária", "Conta_Bancaria"),
         cadastro("cadastro_convenio", "Cadastro de Convênios", "Convenio", &criaCadastroConvenio),
         cadastro("cadastro_conversao_medicao", "Tabela de Conversão de Medição de Tanques",
