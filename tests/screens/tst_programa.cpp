@@ -246,6 +246,26 @@ class TstPrograma : public QObject
         QCOMPARE(pessoastest::foco(t), QStringLiteral("cbo_tipo"));
     }
 
+    // F5 finds a program through the lookup, which hands back its disk name.
+    void pesquisa_data() { qpx::test::addEngineRows(); }
+    void pesquisa()
+    {
+        QFETCH(QString, engine);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Ambiente amb(db);
+        QVERIFY(programa(amb, 1, "CA", "Clientes", "CADCLI.EXE"));
+        QVERIFY(programa(amb, 2, "MO", "Caixa", "CAIXA.EXE"));
+        Tela t(QStringLiteral("cadastro_programa"));
+        ABRE(t);
+        const pessoastest::Achados achados =
+            pessoastest::pesquisaPorF5(t, QStringLiteral("[Nome para Menu]"),
+                                       QStringLiteral("Igual"), QStringLiteral("Clientes"));
+        QVERIFY2(achados.erro.isEmpty(), qPrintable(achados.erro));
+        QCOMPARE(t.texto("txt_disco"), QStringLiteral("CADCLI.EXE"));
+        QCOMPARE(t.cadastro()->codigoAtual(), QVariant(QStringLiteral("CADCLI.EXE")));
+        QCOMPARE(tipo(t)->currentText(), QStringLiteral("CA"));
+    }
+
     // The remark takes at most 40 characters.
     void observacaoLimitada_data() { qpx::test::addEngineRows(); }
     void observacaoLimitada()
