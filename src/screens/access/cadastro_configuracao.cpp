@@ -126,7 +126,7 @@ FormularioDecl declaracaoConfiguracao()
     legenda("lbl_agencia", "Agência", {1680, 120, 960, 255});
     legenda("lbl_conta", "N. da Conta", {2760, 120, 1200, 255});
     legenda("lbl_numero", "N. do Cheque", {4080, 120, 1320, 255});
-    legenda("lbl_rs", "R$", {5700, 420, 360, 255});
+    legenda("lbl_rs", "R$", {5400, 480, 360, 255});
     legenda("lbl_pague", "Pague por", {120, 1080, 1080, 255});
     legenda("lbl_ordem", "ou à sua ordem", {6600, 1800, 1680, 255});
     for (const ElementoCheque& e : kCheque) {

@@ -12,7 +12,7 @@ namespace {
 const QString kConfiguravel = QStringLiteral("txt_configuravel");
 
 constexpr Linhas kLinhas{
-    .topo = 240, .passo = 420, .esquerdaRotulo = 120, .larguraRotulo = 1575, .esquerdaCampo = 1740};
+    .topo = 240, .passo = 390, .esquerdaRotulo = 120, .larguraRotulo = 1575, .esquerdaCampo = 1740};
 
 CadastroDecl declaracaoPrograma()
 {
@@ -42,7 +42,7 @@ CadastroDecl declaracaoPrograma()
              .modosEntrada = {Modo::Incluindo}}),
     };
     // The remark takes three rows.
-    d.campos[3].pos.altura = 1125;
+    d.campos[3].pos.altura = 1050;
     d.botoes = BotoesDecl::linha(3600, 4740, true);
     d.chave.campos = {QStringLiteral("txt_disco")};
     d.chave.colunasGrade = {};
