@@ -250,6 +250,44 @@ class TstConfiguracao : public QObject
         QCOMPARE(t.foco(), QStringLiteral("cmd_sair"));
     }
 
+    // A value that cannot be stored stops Ok with "Erro na gravacao" and the
+    // focus on it; nothing of the record changes, not even the fields typed
+    // correctly before it.
+    void erroNaGravacao_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("texto");
+        for (const QString& e : qpx::test::engines()) {
+            const QByteArray p = e.toLatin1();
+            QTest::newRow(p + "/sequencial acima de 32 bits") << e << "txt_solicitacao_tef"
+                                                              << "9999999999";
+            QTest::newRow(p + "/hora pela metade") << e << "msk_hora_fechamento_4"
+                                                   << "12";
+        }
+    }
+    void erroNaGravacao()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, campo);
+        QFETCH(QString, texto);
+        QPX_SCRATCH_DATABASE(db, engine);
+        Ambiente amb(db);
+        QVERIFY(gravaRegistro(amb, QStringLiteral("NNNNN04NS00100010   ")));
+        Tela t(QStringLiteral("cadastro_configuracao"));
+        ABRE(t);
+        t.digita(QStringLiteral("5"));
+        poeFoco(t, campo);
+        t.digita(texto);
+        t.tecla(Qt::Key_F11);
+        QCOMPARE(amb.caixas.lastText(), QStringLiteral("Erro na gravacao"));
+        QCOMPARE(pessoastest::foco(t), campo);
+        auto e = registro(db);
+        QCOMPARE(e->integer(u"Quantidade de Periodos"), 2);
+        QCOMPARE(e->integer(u"Sequencial TEF"), 41);
+        QCOMPARE(e->time(u"Hora Fechamento 4"), QTime(0, 0));
+    }
+
     // Enter moves along its chains across the pages; with "Programação
     // Antiga" ticked the closing hours and the Z reduction are greyed out
     // once it is left, Enter on it goes to Ok, and the hours keep their

@@ -112,6 +112,26 @@ montaCampos(const QList<CampoDecl>& campos, const std::function<QWidget*(const Q
     return out;
 }
 
+Campo* campoDoControle(const std::vector<std::unique_ptr<Campo>>& campos, const QObject* obj,
+                       const QObject* tela)
+{
+    for (; obj && obj != tela; obj = obj->parent())
+        for (const auto& c : campos)
+            if (c->widget() == obj) return c.get();
+    return nullptr;
+}
+
+QWidget* seguinteAoEnter(const std::vector<std::unique_ptr<Campo>>& campos, const Campo* c,
+                         const QString& proximo,
+                         const std::function<QWidget*(const QString&)>& controle)
+{
+    QWidget* destino = proximo.isEmpty() ? nullptr : controle(proximo);
+    if (!destino)
+        for (size_t i = 0; i + 1 < campos.size(); ++i)
+            if (campos[i].get() == c) destino = campos[i + 1]->widget();
+    return destino;
+}
+
 void viraPaginas(QWidget* w, QWidget* tela)
 {
     // A page sits in the tab widget's stack, so the tab widget is its grandparent.

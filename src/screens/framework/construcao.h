@@ -30,6 +30,16 @@ QLabel* montaRotulo(QWidget* pai, const RotuloDecl& r, std::function<void()> aoC
 std::vector<std::unique_ptr<Campo>>
 montaCampos(const QList<CampoDecl>& campos, const std::function<QWidget*(const QString&)>& paiDe);
 
+// The field that owns a control: a control inside a field (a button of an
+// option pair, the line of an editable list) belongs to that field.
+Campo* campoDoControle(const std::vector<std::unique_ptr<Campo>>& campos, const QObject* obj,
+                       const QObject* tela);
+// Where Enter moves from a field: the control `proximo` names, else the next
+// declared field; nullptr from the last one.
+QWidget* seguinteAoEnter(const std::vector<std::unique_ptr<Campo>>& campos, const Campo* c,
+                         const QString& proximo,
+                         const std::function<QWidget*(const QString&)>& controle);
+
 // A control on a tab page that is not showing cannot take the focus: the
 // pages that hold it come to the front first.
 void viraPaginas(QWidget* w, QWidget* tela);

@@ -111,10 +111,7 @@ void Formulario::closeEvent(QCloseEvent* e)
 
 Campo* Formulario::campoDoWidget(const QObject* obj) const
 {
-    for (; obj && obj != this; obj = obj->parent())
-        for (const auto& c : m_campos)
-            if (c->widget() == obj) return c.get();
-    return nullptr;
+    return campoDoControle(m_campos, obj, this);
 }
 
 bool Formulario::eventFilter(QObject* obj, QEvent* e)
@@ -157,10 +154,8 @@ bool Formulario::enter(QObject* obj, QKeyEvent* e)
     if (!c) return false;
     QString proximo = destinoDoEnter(*c);
     if (proximo.isEmpty()) proximo = c->decl().x.proximo;
-    QWidget* destino = proximo.isEmpty() ? nullptr : controle(proximo);
-    if (!destino && proximo.isEmpty())
-        for (size_t i = 0; i + 1 < m_campos.size(); ++i)
-            if (m_campos[i].get() == c) destino = m_campos[i + 1]->widget();
+    QWidget* destino =
+        seguinteAoEnter(m_campos, c, proximo, [this](const QString& n) { return controle(n); });
     if (!destino) destino = controle(m_decl.aposUltimo);
     foca(destino, Qt::TabFocusReason);
     return true;

@@ -30,8 +30,7 @@ struct FormularioDecl
     QList<QuadroDecl> quadros; // every field, label and control sits in one of them
     QList<RotuloDecl> rotulos; // a click on one runs `rotuloClicado`
     QList<CampoDecl> campos;   // in the order Enter moves through them
-    // Where Enter goes from the last field, and from a field whose `proximo`
-    // names no control.
+    // Where Enter goes from the last field.
     QString aposUltimo = QStringLiteral("cmd_ok");
 };
 
