@@ -135,6 +135,7 @@ FormularioDecl declaracaoConfiguracao()
         const int largura =
             std::min(int(QString::fromUtf8(e.texto).size()) * 105 + 120, 8300 - esquerda);
         legenda(e.rotulo, e.texto, {esquerda, topo, largura, 255});
+        d.rotulosClicaveis << QLatin1String(e.rotulo);
     }
 
     constexpr Linhas pag0{.topo = 300,

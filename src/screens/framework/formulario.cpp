@@ -30,9 +30,12 @@ Formulario::Formulario(FormularioDecl declaracao, QWidget* parent)
         QWidget* pai = quadro.isEmpty() ? nullptr : findChild<QWidget*>(quadro);
         return pai ? pai : static_cast<QWidget*>(this);
     };
-    for (const RotuloDecl& r : m_decl.rotulos)
-        montaRotulo(paiDe(r.quadro), r,
-                    [this, nome = r.nome] { executa([&] { rotuloClicado(nome); }); });
+    for (const RotuloDecl& r : m_decl.rotulos) {
+        std::function<void()> clique;
+        if (m_decl.rotulosClicaveis.contains(r.nome))
+            clique = [this, nome = r.nome] { executa([&] { rotuloClicado(nome); }); };
+        montaRotulo(paiDe(r.quadro), r, std::move(clique));
+    }
     m_campos = montaCampos(m_decl.campos, paiDe);
     qApp->installEventFilter(this);
 }

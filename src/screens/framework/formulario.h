@@ -28,8 +28,9 @@ struct FormularioDecl
     bool bordaFixa = false;
     PaginasDecl paginas;
     QList<QuadroDecl> quadros; // every field, label and control sits in one of them
-    QList<RotuloDecl> rotulos; // a click on one runs `rotuloClicado`
-    QList<CampoDecl> campos;   // in the order Enter moves through them
+    QList<RotuloDecl> rotulos;
+    QStringList rotulosClicaveis; // the labels a click on which runs `rotuloClicado`
+    QList<CampoDecl> campos;      // in the order Enter moves through them
     // Where Enter goes from the last field.
     QString aposUltimo = QStringLiteral("cmd_ok");
 };
