@@ -131,6 +131,8 @@ class TstPrograma : public QObject
         t.w->findChild<QLineEdit*>(QStringLiteral("txt_configuravel"))->setFocus();
         QCOMPARE(t.texto("txt_configuravel"), QStringLiteral("S"));
         t.tecla(Qt::Key_F12);
+        // Nothing to browse yet.
+        QCOMPARE(t.habilitados(), kTabelaVazia);
         QVERIFY(programa(amb, 4, "CA", "Clientes", "CADCLI.EXE", "N"));
         t.tecla(Qt::Key_F10);
         t.tecla(Qt::Key_F2);

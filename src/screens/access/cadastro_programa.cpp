@@ -71,7 +71,10 @@ CadastroDecl declaracaoPrograma()
     };
     d.mensagens.exclusao = {QStringLiteral("Deseja Realmente Excluir Este Registro?"),
                             QStringLiteral("Exclusão de Registro!")};
-    d.mostraSempre = true;
+    // After Ok the program stored is found by the disk name just typed; a
+    // program not found (deleted by another station meanwhile) is not shown
+    // from whatever the failed read left, and Cancel on an empty table goes
+    // back to the empty-table state.
     d.entidade = [](Database& db) { return std::make_unique<ProgramaEntity>(db); };
     return d;
 }
