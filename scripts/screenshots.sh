@@ -33,6 +33,11 @@ shots=(
     "cadastro_plano_conta|cadastro_plano_conta|"
     # F3: the data frame open, with the "+..." that opens the bank register.
     "cadastro_conta_bancaria|cadastro_conta_bancaria|F3"
+    "cadastro_programa|cadastro_programa|"
+    "cadastro_menu|cadastro_menu|"
+    "cadastro_configuracao|cadastro_configuracao|"
+    # The second page: the cheque drawing with the amount selected.
+    "cadastro_configuracao_cheque|cadastro_configuracao|ctrl+Tab"
     "consulta_conversao_medicao|cadastro_conversao_medicao|F5 espera"
     "consulta_cliente|cadastro_cliente|F5 espera"
 )

@@ -18,7 +18,15 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-export QPX_TEST_MARIADB_PORT=${QPX_TEST_MARIADB_PORT:-$((33100 + RANDOM % 800))}
+# A free port of a small range: another server on the machine (a developer's)
+# may hold one of them.
+if [ -z "${QPX_TEST_MARIADB_PORT:-}" ]; then
+    for _ in $(seq 1 50); do
+        QPX_TEST_MARIADB_PORT=$((33100 + RANDOM % 800))
+        (exec 3<>"/dev/tcp/127.0.0.1/$QPX_TEST_MARIADB_PORT") 2>/dev/null || break
+    done
+fi
+export QPX_TEST_MARIADB_PORT
 QPX_TEST_MARIADB_CNF=$("$src/scripts/mariadb-server.sh" start "$mariadb_dir")
 export QPX_TEST_MARIADB_CNF QPX_REQUIRE_MARIADB=1
 export QT_QPA_PLATFORM=offscreen

@@ -1,5 +1,8 @@
 #include "screens/registry.h"
 
+#include "screens/access/cadastro_configuracao.h"
+#include "screens/access/cadastro_menu.h"
+#include "screens/access/cadastro_programa.h"
 #include "screens/access/cadastro_usuario.h"
 #include "screens/company/empresas.h"
 #include "screens/forecourt/cadastro_bomba.h"
@@ -69,7 +72,8 @@ const QList<Tela>& telas()
                  &criaCadastroCombustivel),
         cadastro("cadastro_composicao_caixa", "Cadastro de Composição de Caixa", "Composicao_Caixa",
                  &criaCadastroComposicaoCaixa),
-        cadastro("cadastro_configuracao", "Configuração Geral do Sistema", "Configuracao"),
+        cadastro("cadastro_configuracao", "Configuração Geral do Sistema", "Configuracao",
+                 &criaCadastroConfiguracao),
         cadastro("cadastro_conta_bancaria", "Cadastro de Conta Bancária", "Conta_Bancaria",
                  &criaCadastroContaBancaria),
         cadastro("cadastro_convenio", "Cadastro de Convênios", "Convenio", &criaCadastroConvenio),
@@ -89,12 +93,12 @@ const QList<Tela>& telas()
         cadastro("cadastro_historico", "Cadastro de Histórico", "Historico", &simples),
         cadastro("cadastro_local_cobranca", "Cadastro de Local de Cobrança", "Local_Cobrancas",
                  &simples),
-        cadastro("cadastro_menu", "Cadastro de Menu Personalizado", "Menu"),
+        cadastro("cadastro_menu", "Cadastro de Menu Personalizado", "Menu", &criaCadastroMenu),
         cadastro("cadastro_plano_conta", "Cadastro de Plano de Contas", "Plano_Conta",
                  &criaCadastroPlanoConta),
         cadastro("cadastro_produto", "Cadastro de Produtos", "Produto", &criaCadastroProduto,
                  "consulta_produto"),
-        cadastro("cadastro_programa", "Cadastro de Programas", "Programa", nullptr,
+        cadastro("cadastro_programa", "Cadastro de Programas", "Programa", &criaCadastroPrograma,
                  "consulta_programa"),
         cadastro("cadastro_situacao_cheque_devolvido", "Cadastro de Situação de Cheque Devolvido",
                  "Situacao_Cheque_Devolvido", &simples),

@@ -15,7 +15,9 @@ namespace {
 bool cenario(Ambiente& amb)
 {
     const QList<std::tuple<int, int, const char*, const char*>> funcionarios = {
-        {1, 1, "Carla", "A"}, {1, 2, "Bruno", "A"}, {1, 3, "Alice Inativa", "I"},
+        {1, 1, "Carla", "A"},
+        {1, 2, "Bruno", "A"},
+        {1, 3, "Alice Inativa", "I"},
         {2, 1, "Outro", "A"}};
     for (const auto& [empresa, codigo, nome, situacao] : funcionarios)
         if (!amb.grava(QStringLiteral("Funcionario"),
@@ -25,10 +27,11 @@ bool cenario(Ambiente& amb)
                         {QStringLiteral("Situacao"), QLatin1String(situacao)}}))
             return false;
     for (const auto& [codigo, grau] : QList<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 2}})
-        if (!amb.grava(QStringLiteral("Grau_Dependencia"),
-                       {{QStringLiteral("Codigo"), codigo},
-                        {QStringLiteral("Nome"), grau == 1 ? QStringLiteral("Cônjuge %1").arg(codigo)
-                                                           : QStringLiteral("Filho %1").arg(codigo)}}))
+        if (!amb.grava(
+                QStringLiteral("Grau_Dependencia"),
+                {{QStringLiteral("Codigo"), codigo},
+                 {QStringLiteral("Nome"), grau == 1 ? QStringLiteral("Cônjuge %1").arg(codigo)
+                                                    : QStringLiteral("Filho %1").arg(codigo)}}))
             return false;
     const QList<std::tuple<int, int, int, const char*>> dependentes = {
         {1, 1, 1, "Dani"}, {1, 1, 2, "Edu"}, {1, 1, 3, "Fabi"}, {2, 1, 9, "Gil"}};
@@ -94,7 +97,8 @@ class TstDependente : public QObject
         QCOMPARE(t.foco(), QStringLiteral("txt_funcionario"));
         t.digita(QStringLiteral("3"));
         t.tecla(Qt::Key_Return);
-        QCOMPARE(amb.caixas.lastText(), QStringLiteral("O funcionário Alice Inativa está inativo."));
+        QCOMPARE(amb.caixas.lastText(),
+                 QStringLiteral("O funcionário Alice Inativa está inativo."));
         QCOMPARE(t.foco(), QStringLiteral("txt_funcionario"));
 
         // Employee 2 has no dependants: 1.
@@ -161,7 +165,8 @@ class TstDependente : public QObject
         Tela t(QStringLiteral("cadastro_dependente"));
         ABRE(t);
         escolheNaLista(t, 2);
-        QCOMPARE(amb.caixas.lastText(), QStringLiteral("Não há dependentes para este funcionário."));
+        QCOMPARE(amb.caixas.lastText(),
+                 QStringLiteral("Não há dependentes para este funcionário."));
         QCOMPARE(amb.caixas.lastTitle(), QStringLiteral("Registro não encontrado!"));
         QVERIFY(t.texto("txt_nome").isEmpty());
         QVERIFY(t.texto("txt_codigo").isEmpty());
@@ -224,9 +229,10 @@ class TstDependente : public QObject
         amb.caixas.answer(MsgAnswer::Yes);
         t.tecla(Qt::Key_F4);
         QCOMPARE(amb.caixas.lastText(), QStringLiteral("Deseja Realmente Excluir Este Registro?"));
-        QCOMPARE(amb.conta(QStringLiteral("SELECT COUNT(*) FROM Dependente WHERE Empresa = 1 AND ") +
-                           db.db().dialect().id(u"Codigo do Funcionario") + QStringLiteral(" = 2")),
-                 1);
+        QCOMPARE(
+            amb.conta(QStringLiteral("SELECT COUNT(*) FROM Dependente WHERE Empresa = 1 AND ") +
+                      db.db().dialect().id(u"Codigo do Funcionario") + QStringLiteral(" = 2")),
+            1);
         QCOMPARE(amb.conta(QStringLiteral("SELECT COUNT(*) FROM Dependente WHERE Empresa = 1")), 3);
         QCOMPARE(t.cadastro()->chaveAtual(), (QVariantList{1, 2}));
         QCOMPARE(t.texto("txt_nome"), QStringLiteral("Edu"));

@@ -153,7 +153,8 @@ class TstFuncionario : public QObject
         QVERIFY(e->date(u"Data de Admissao").isNull());
         QCOMPARE(e->integer(u"Dependente"), 7);
         QCOMPARE(e->integer(u"Periodo"), 0);
-        QCOMPARE(e->value(u"Salario Base").value<qpx::Money>(), *qpx::Money::fromDecimalString(u"2500.50"));
+        QCOMPARE(e->value(u"Salario Base").value<qpx::Money>(),
+                 *qpx::Money::fromDecimalString(u"2500.50"));
         QVERIFY(e->flag(u"Adicional Periculosidade"));
         QVERIFY(!e->flag(u"Adicional Noturno"));
 
@@ -181,14 +182,14 @@ class TstFuncionario : public QObject
         QFETCH(QString, engine);
         QPX_SCRATCH_DATABASE(db, engine);
         Ambiente amb(db);
-        QVERIFY(funcionario(
-            amb, 1, 5, QStringLiteral("Luiz"),
-            {{QStringLiteral("Telefone"), QStringLiteral("0615551234")},
-             {QStringLiteral("Pessoal Telefone 2"), QStringLiteral("(019) 323-4567")},
-             {QStringLiteral("Serie da Carteira de Trabalho"), QStringLiteral("A-12")},
-             {QStringLiteral("Data de Admissao"), QDate(2020, 2, 29)},
-             {QStringLiteral("Periodo"), 3},
-             {QStringLiteral("Cesta Basica"), true}}));
+        QVERIFY(
+            funcionario(amb, 1, 5, QStringLiteral("Luiz"),
+                        {{QStringLiteral("Telefone"), QStringLiteral("0615551234")},
+                         {QStringLiteral("Pessoal Telefone 2"), QStringLiteral("(019) 323-4567")},
+                         {QStringLiteral("Serie da Carteira de Trabalho"), QStringLiteral("A-12")},
+                         {QStringLiteral("Data de Admissao"), QDate(2020, 2, 29)},
+                         {QStringLiteral("Periodo"), 3},
+                         {QStringLiteral("Cesta Basica"), true}}));
         Tela t(QStringLiteral("cadastro_funcionario"));
         ABRE(t);
         QCOMPARE(t.texto("txt_nome"), QStringLiteral("Luiz"));

@@ -36,16 +36,6 @@ QString mes(const Tela& t)
     return t.w->findChild<qpx::ui::MaskedEdit*>(QStringLiteral("msk_mes_ano"))->maskedText();
 }
 
-void preenche(Tela& t, const QString& controle, const QString& texto)
-{
-    t.cadastro()->foca(controle);
-    t.tecla(Qt::Key_End);
-    t.tecla(Qt::Key_Home, Qt::ShiftModifier);
-    t.tecla(Qt::Key_Delete);
-    t.digita(texto);
-    t.tecla(Qt::Key_Tab);
-}
-
 } // namespace
 
 class TstPremiacao : public QObject
@@ -88,7 +78,7 @@ class TstPremiacao : public QObject
         QCOMPARE(t.texto("msk_valor"), QString());
         QCOMPARE(t.foco(), QStringLiteral("msk_mes_ano"));
         amb.caixas.clear();
-        preenche(t, QStringLiteral("msk_mes_ano"), QStringLiteral("122007"));
+        t.preenche(QStringLiteral("msk_mes_ano"), QStringLiteral("122007"));
         QCOMPARE(amb.caixas.lastText(), QStringLiteral("Já existe tabela de premiação cadastrada "
                                                        "nesta data.\n\nMude a data informada."));
         QCOMPARE(amb.caixas.lastTitle(), QStringLiteral("Duplicidade de Registro!"));
@@ -164,8 +154,8 @@ class TstPremiacao : public QObject
         for (const char* c :
              {"msk_valor", "txt_percentual_1", "txt_premiacao_1", "txt_percentual_2",
               "txt_premiacao_2", "txt_percentual_3", "txt_premiacao_3"})
-            preenche(t, QLatin1String(c), QStringLiteral("5"));
-        preenche(t, controle, texto);
+            t.preenche(QLatin1String(c), QStringLiteral("5"));
+        t.preenche(controle, texto);
         const QString mostrado =
             controle == QLatin1String("msk_mes_ano") ? mes(t) : t.texto(controle);
         QCOMPARE(mostrado, deixado);

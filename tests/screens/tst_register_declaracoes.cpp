@@ -6,6 +6,7 @@
 // SQLite and on MariaDB.
 #include "data/entity.h"
 #include "screens/framework/fontes.h"
+#include "screens/framework/formulario.h"
 #include "screens/framework/simples.h"
 #include "services/money.h"
 #include "tst_register_fixture.h"
@@ -655,6 +656,8 @@ class TstRegisterDeclaracoes : public QObject
             const qpx::screens::Fabrica f = qpx::screens::fabricaDe(QLatin1String(tela.programa));
             if (!f || QByteArray(tela.programa).startsWith("consulta_")) continue;
             std::unique_ptr<QWidget> w(f());
+            // A form screen (one record edited as a whole) is no register.
+            if (qobject_cast<qpx::screens::Formulario*>(w.get())) continue;
             auto* c = qobject_cast<Cadastro*>(w.get());
             QVERIFY2(c, tela.programa);
             QVERIFY2(qpx::screens::problemasDaDeclaracao(c->declaracao()).isEmpty(), tela.programa);

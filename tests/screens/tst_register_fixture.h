@@ -142,6 +142,17 @@ class Tela
         }
         return out;
     }
+    // Types `texto` into a field reached as the user reaches it, over what it
+    // held, and leaves it with Tab.
+    void preenche(const QString& controle, const QString& texto)
+    {
+        cadastro()->foca(controle);
+        tecla(Qt::Key_End);
+        tecla(Qt::Key_Home, Qt::ShiftModifier);
+        tecla(Qt::Key_Delete);
+        digita(texto);
+        tecla(Qt::Key_Tab);
+    }
     void clicaLinha(int linha)
     {
         const QRect r = grade()->visualRect(modelo()->index(linha, 0));

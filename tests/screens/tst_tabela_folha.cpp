@@ -51,18 +51,6 @@ QString mes(const Tela& t)
     return t.w->findChild<qpx::ui::MaskedEdit*>(QStringLiteral("msk_data"))->maskedText();
 }
 
-// Types `texto` into a field reached as the user reaches it (its whole text
-// selected on entry), and leaves it with Tab.
-void preenche(Tela& t, const QString& controle, const QString& texto)
-{
-    t.cadastro()->foca(controle);
-    t.tecla(Qt::Key_End);
-    t.tecla(Qt::Key_Home, Qt::ShiftModifier);
-    t.tecla(Qt::Key_Delete);
-    t.digita(texto);
-    t.tecla(Qt::Key_Tab);
-}
-
 } // namespace
 
 class TstTabelaFolha : public QObject
@@ -181,7 +169,7 @@ class TstTabelaFolha : public QObject
         amb.caixas.answer(MsgAnswer::Yes);
         t.tecla(Qt::Key_F2);
         QCOMPARE(mes(t), QStringLiteral("01/2009"));
-        preenche(t, QStringLiteral("msk_data"), QStringLiteral("132008"));
+        t.preenche(QStringLiteral("msk_data"), QStringLiteral("132008"));
         QCOMPARE(mes(t), QStringLiteral("13/2008"));
         amb.caixas.clear();
         t.tecla(Qt::Key_F11);
@@ -197,14 +185,14 @@ class TstTabelaFolha : public QObject
         t.tecla(Qt::Key_F2);
         QCOMPARE(mes(t), QStringLiteral("01/2009"));
         amb.caixas.clear();
-        preenche(t, QStringLiteral("msk_data"), QStringLiteral("132008"));
+        t.preenche(QStringLiteral("msk_data"), QStringLiteral("132008"));
         QCOMPARE(amb.caixas.lastText(), QStringLiteral("Já existe tabela da folha cadastrada nesta "
                                                        "data.\n\nMude a data informada."));
         QCOMPARE(amb.caixas.lastTitle(), QStringLiteral("Duplicidade de Registro!"));
         QCOMPARE(t.foco(), QStringLiteral("msk_data"));
         // A month not used goes on.
         amb.caixas.clear();
-        preenche(t, QStringLiteral("msk_data"), QStringLiteral("132009"));
+        t.preenche(QStringLiteral("msk_data"), QStringLiteral("132009"));
         QVERIFY(amb.caixas.shown.isEmpty());
     }
 
@@ -264,7 +252,7 @@ class TstTabelaFolha : public QObject
         amb.caixas.answer(MsgAnswer::Yes);
         t.tecla(Qt::Key_F2);
         for (qsizetype i = 0; i + 1 < digitos.size(); i += 2)
-            preenche(t, digitos[i], digitos[i + 1]);
+            t.preenche(digitos[i], digitos[i + 1]);
         amb.caixas.clear();
         t.tecla(Qt::Key_F11);
         QCOMPARE(amb.caixas.shown.size(), 1);

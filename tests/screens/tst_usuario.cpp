@@ -121,9 +121,12 @@ class TstUsuario : public QObject
         QTest::addColumn<int>("opcao");
         for (const QString& engine : {QStringLiteral("sqlite"), QStringLiteral("mariadb")}) {
             const QByteArray e = engine.toLatin1();
-            QTest::newRow(e + " gerência") << engine << 3 << "A" << "Gerência       " << 0;
-            QTest::newRow(e + " digitação") << engine << 5 << "I" << "Digitação      " << 1;
-            QTest::newRow(e + " nível 9") << engine << 9 << "X" << "Operação       " << 1;
+            QTest::newRow(e + " gerência") << engine << 3 << "A"
+                                           << "Gerência       " << 0;
+            QTest::newRow(e + " digitação") << engine << 5 << "I"
+                                            << "Digitação      " << 1;
+            QTest::newRow(e + " nível 9") << engine << 9 << "X"
+                                          << "Operação       " << 1;
         }
     }
     void mostra()
@@ -156,7 +159,8 @@ class TstUsuario : public QObject
         QFETCH(QString, engine);
         QPX_SCRATCH_DATABASE(db, engine);
         Ambiente amb(db);
-        const QString ilegivel = QStringLiteral("\x03" "AB");
+        const QString ilegivel = QStringLiteral("\x03"
+                                                "AB");
         QVERIFY(usuario(amb, 4, QStringLiteral("Zeca"), {{QStringLiteral("Senha"), ilegivel}}));
         Tela t(QStringLiteral("cadastro_usuario"));
         ABRE(t);

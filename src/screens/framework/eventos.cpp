@@ -3,6 +3,7 @@
 // leaving a field.
 #include "screens/framework/cadastro.h"
 
+#include "screens/framework/construcao.h"
 #include "ui/picturebutton.h"
 
 #include <QComboBox>
@@ -24,12 +25,7 @@ bool Cadastro::escondido(const QWidget* w) const
 
 Campo* Cadastro::campoDoWidget(const QObject* obj) const
 {
-    // A control inside a field (a button of an option pair, the line of an
-    // editable list) belongs to that field.
-    for (; obj && obj != this; obj = obj->parent())
-        for (const auto& c : m_campos)
-            if (c->widget() == obj) return c.get();
-    return nullptr;
+    return campoDoControle(m_campos, obj, this);
 }
 
 bool Cadastro::eventFilter(QObject* obj, QEvent* e)
@@ -126,11 +122,8 @@ bool Cadastro::teclaDoCampo(QObject* obj, QKeyEvent* e)
     // the last one to Ok.
     QString proximo = c->decl().x.desvio ? c->decl().x.desvio(*this) : QString();
     if (proximo.isEmpty()) proximo = c->decl().x.proximo;
-    QWidget* destino = proximo.isEmpty() ? nullptr : controle(proximo);
-    if (!destino) {
-        for (size_t i = 0; i + 1 < m_campos.size(); ++i)
-            if (m_campos[i].get() == c) destino = m_campos[i + 1]->widget();
-    }
+    QWidget* destino =
+        seguinteAoEnter(m_campos, c, proximo, [this](const QString& n) { return controle(n); });
     if (!destino) destino = botao(QStringLiteral("cmd_ok"));
     foca(destino, Qt::TabFocusReason);
     return true;

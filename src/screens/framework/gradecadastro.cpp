@@ -86,21 +86,6 @@ ui::CellFormat formatoDaColuna(const QString& formato)
     };
 }
 
-ui::GridAlign alinhamento(Alinhamento a)
-{
-    switch (a) {
-    case Alinhamento::Esquerda:
-        return ui::GridAlign::Left;
-    case Alinhamento::Centro:
-        return ui::GridAlign::Center;
-    case Alinhamento::Direita:
-        return ui::GridAlign::Right;
-    case Alinhamento::Geral:
-        break;
-    }
-    return ui::GridAlign::General;
-}
-
 // "Tanque_Combustivel t, Combustivel c" -> {t: Tanque_Combustivel, c: Combustivel,
 // Tanque_Combustivel: ..., Combustivel: ...}.
 QMap<QString, QString> tabelasDe(const QString& de, const QString& tabela)
@@ -157,7 +142,7 @@ void GradeCadastro::formata()
 {
     QList<ui::GridColumn> colunas;
     for (const ColunaDecl& c : m_decl.colunas)
-        colunas << ui::GridColumn(c.titulo, c.largura, alinhamento(c.alinhamento),
+        colunas << ui::GridColumn(c.titulo, c.largura, alinhamentoDaColuna(c.alinhamento),
                                   formatoDaColuna(c.formato));
     // The caption row's height first: the columns then need no measuring of it.
     m_view->setHeaderHeight(500);
@@ -343,6 +328,21 @@ void GradeCadastro::erroDeConsulta(int numero, const QString& descricao)
     msgExclamation(numero == kErroCondicaoInvalida ? QStringLiteral("Condição inválida.")
                                                    : descricao,
                    kErroConsulta);
+}
+
+ui::GridAlign alinhamentoDaColuna(Alinhamento a)
+{
+    switch (a) {
+    case Alinhamento::Esquerda:
+        return ui::GridAlign::Left;
+    case Alinhamento::Centro:
+        return ui::GridAlign::Center;
+    case Alinhamento::Direita:
+        return ui::GridAlign::Right;
+    case Alinhamento::Geral:
+        break;
+    }
+    return ui::GridAlign::General;
 }
 
 } // namespace qpx::screens

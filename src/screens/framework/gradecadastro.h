@@ -17,12 +17,16 @@
 #include <memory>
 
 namespace qpx::ui {
+enum class GridAlign;
 class GridModel;
 class GridSource;
 class GridView;
 } // namespace qpx::ui
 
 namespace qpx::screens {
+
+// How a grid column (the browse grid's, an item grid's) puts its texts.
+ui::GridAlign alinhamentoDaColuna(Alinhamento a);
 
 class GradeCadastro : public QObject
 {

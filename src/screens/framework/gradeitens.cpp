@@ -2,6 +2,7 @@
 // and the question New asks before it clears the fields.
 #include "screens/framework/cadastro.h"
 
+#include "screens/framework/gradecadastro.h"
 #include "services/messages.h"
 #include "ui/grid.h"
 #include "ui/units.h"
@@ -10,32 +11,13 @@
 
 namespace qpx::screens {
 
-namespace {
-
-ui::GridAlign alinhamentoDoItem(Alinhamento a)
-{
-    switch (a) {
-    case Alinhamento::Esquerda:
-        return ui::GridAlign::Left;
-    case Alinhamento::Centro:
-        return ui::GridAlign::Center;
-    case Alinhamento::Direita:
-        return ui::GridAlign::Right;
-    case Alinhamento::Geral:
-        break;
-    }
-    return ui::GridAlign::General;
-}
-
-} // namespace
-
 void Cadastro::montaGradesItens()
 {
     for (const GradeItensDecl& g : m_decl.gradesItens) {
         auto* modelo = new ui::GridModel(this);
         QList<ui::GridColumn> colunas;
         for (const ColunaDecl& c : g.colunas)
-            colunas << ui::GridColumn(c.titulo, c.largura, alinhamentoDoItem(c.alinhamento));
+            colunas << ui::GridColumn(c.titulo, c.largura, alinhamentoDaColuna(c.alinhamento));
         modelo->setColumns(colunas);
         modelo->clear();
         auto* grade = new ui::GridView(paiDe(g.quadro));

@@ -2,6 +2,7 @@
 // labels, fields, grid and buttons, and the lookup of its controls by name.
 #include "screens/framework/cadastro.h"
 
+#include "screens/framework/construcao.h"
 #include "screens/framework/gradecadastro.h"
 #include "ui/grid.h"
 #include "ui/picturebutton.h"
@@ -9,74 +10,9 @@
 #include "ui/units.h"
 
 #include <QGroupBox>
-#include <QLabel>
-#include <QMouseEvent>
 #include <QTabWidget>
 
 namespace qpx::screens {
-
-namespace {
-
-void place(QWidget* w, const Retangulo& r)
-{
-    ui::place(w, r.esquerda, r.topo, r.largura, r.altura);
-}
-
-Qt::Alignment alinhamentoDe(Alinhamento a)
-{
-    switch (a) {
-    case Alinhamento::Centro:
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    case Alinhamento::Direita:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    default:
-        return Qt::AlignLeft | Qt::AlignVCenter;
-    }
-}
-
-// A free label that runs a step of the register when clicked (the suite's
-// clickable captions); a plain label otherwise.
-class RotuloLivre : public QLabel
-{
-  public:
-    RotuloLivre(const QString& texto, QWidget* pai, std::function<void()> aoClicar)
-        : QLabel(texto, pai), m_aoClicar(std::move(aoClicar))
-    {
-        if (m_aoClicar) setCursor(Qt::PointingHandCursor);
-    }
-
-  protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        QLabel::mouseReleaseEvent(e);
-        if (m_aoClicar && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
-            m_aoClicar();
-    }
-
-  private:
-    std::function<void()> m_aoClicar;
-};
-
-// A control on a tab page that is not showing cannot take the focus: the
-// pages that hold it come to the front first. (A page sits in the tab
-// widget's stack, so the tab widget is its grandparent.)
-void viraPaginas(QWidget* w, QWidget* tela)
-{
-    for (QWidget* p = w; p && p != tela; p = p->parentWidget()) {
-        QWidget* pilha = p->parentWidget();
-        auto* abas = pilha ? qobject_cast<QTabWidget*>(pilha->parentWidget()) : nullptr;
-        if (abas && abas->indexOf(p) >= 0) abas->setCurrentWidget(p);
-    }
-}
-
-void poeNegrito(QWidget* w)
-{
-    QFont f = w->font();
-    f.setBold(true);
-    w->setFont(f);
-}
-
-} // namespace
 
 ui::PictureButton* Cadastro::criaBotao(QWidget* pai, const char* nome, const char* figura,
                                        const QString& legenda, const QString& dica)
@@ -113,7 +49,7 @@ void Cadastro::montaTela()
     const int pagina = m_decl.paginas.paginaDados;
     m_dados = new QGroupBox(m_paginas && pagina >= 0 ? m_paginas->widget(pagina) : this);
     m_dados->setObjectName(m_decl.quadroDados);
-    place(m_dados, m_decl.dados);
+    posiciona(m_dados, m_decl.dados);
     // Fields take input only in modes 1 and 2.
     m_dados->setEnabled(false);
     m_quadros.append({m_dados, kEmEdicao});
@@ -134,61 +70,27 @@ void Cadastro::montaTela()
 
 void Cadastro::montaPaginas()
 {
-    if (m_decl.paginas.titulos.isEmpty()) return;
-    m_paginas = new QTabWidget(this);
-    m_paginas->setObjectName(m_decl.paginas.nome);
-    place(m_paginas, m_decl.paginas.pos);
-    for (const QString& t : m_decl.paginas.titulos)
-        m_paginas->addTab(new QWidget(m_paginas), t);
+    m_paginas = screens::montaPaginas(this, m_decl.paginas);
 }
 
 void Cadastro::montaLayout()
 {
-    for (const QuadroDecl& q : m_decl.quadros) {
-        QWidget* pai = q.pagina >= 0 ? m_paginas->widget(q.pagina) : this;
-        auto* frame = new QGroupBox(q.titulo, pai);
-        frame->setObjectName(q.nome);
-        place(frame, q.pos);
-        frame->setEnabled(q.modos.contem(Modo::Navegando));
-        m_quadros.append({frame, q.modos});
-    }
+    for (const QuadroDecl& q : m_decl.quadros)
+        m_quadros.append({montaQuadro(this, m_paginas, q), q.modos});
     for (const RotuloDecl& r : m_decl.rotulos) {
         std::function<void()> clique;
         if (r.aoClicar) clique = [this, f = r.aoClicar] { executa([this, &f] { f(*this); }); };
-        auto* rotulo = new RotuloLivre(r.texto, paiDe(r.quadro), std::move(clique));
-        rotulo->setObjectName(r.nome);
-        rotulo->setAlignment(alinhamentoDe(r.alinhamento));
-        if (r.negrito) {
-            QFont f = rotulo->font();
-            f.setBold(true);
-            rotulo->setFont(f);
-        }
-        if (r.moldura) rotulo->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        place(rotulo, r.pos);
+        montaRotulo(paiDe(r.quadro), r, std::move(clique));
     }
 }
 
 void Cadastro::montaCampos()
 {
-    int n = 0;
-    for (const CampoDecl& d : m_decl.campos) {
-        QWidget* pai = paiDe(d.x.quadro);
-        QLabel* rotulo = nullptr;
-        if (!d.rotulo.isEmpty() && d.tipo != Tipo::Marca) {
-            rotulo = new QLabel(d.rotulo, pai);
-            rotulo->setObjectName(QStringLiteral("Label%1").arg(++n));
-            place(rotulo, d.posRotulo);
-        }
-        auto campo = std::make_unique<Campo>(d, pai);
-        place(campo->widget(), d.pos);
-        if (rotulo) rotulo->setBuddy(campo->widget());
-        if (d.controle == m_decl.campoNome) m_nome = campo.get();
-        m_campos.push_back(std::move(campo));
-    }
+    m_campos = screens::montaCampos(m_decl.campos, [this](const QString& q) { return paiDe(q); });
+    for (const auto& c : m_campos)
+        if (c->nome() == m_decl.campoNome) m_nome = c.get();
     for (const QString& c : m_decl.chave.campos)
         m_chaveCampos << campo(c);
-    for (qsizetype i = 1; i < qsizetype(m_campos.size()); ++i)
-        setTabOrder(m_campos[i - 1]->widget(), m_campos[i]->widget());
 }
 
 void Cadastro::montaBotoes()
@@ -248,8 +150,12 @@ void Cadastro::montaBotoes()
         QWidget* pai = e.quadro.isEmpty() ? static_cast<QWidget*>(this) : paiDe(e.quadro);
         auto* extra = new ui::PictureButton(e.figura, e.legenda, e.dica, pai);
         extra->setObjectName(e.nome);
-        if (e.negrito) poeNegrito(extra);
-        place(extra, e.pos);
+        if (e.negrito) {
+            QFont f = extra->font();
+            f.setBold(true);
+            extra->setFont(f);
+        }
+        posiciona(extra, e.pos);
         connect(extra, &QAbstractButton::clicked, this, [this, acao = e.acao] {
             if (acao) executa([this, &acao] { acao(*this); });
         });
