@@ -165,6 +165,13 @@ class Tela
 inline const QStringList kNavegando = {"cmd_novo",     "cmd_alterar",  "cmd_excluir", "cmd_sair",
                                        "cmd_primeiro", "cmd_anterior", "cmd_proximo", "cmd_ultimo"};
 inline const QStringList kTabelaVazia = {"cmd_novo", "cmd_sair"};
+// The screens of the screen table that are forms, not registers: one record
+// always editable, or a menu editor; they have no modes to drive.
+inline bool ehFormulario(const char* programa)
+{
+    return QByteArrayView(programa) == "cadastro_configuracao" ||
+           QByteArrayView(programa) == "cadastro_menu";
+}
 inline const QStringList kEditando = {"cmd_ok", "cmd_cancelar"};
 
 // Another register opened over this one, in which the user changes the company

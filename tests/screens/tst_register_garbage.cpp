@@ -38,7 +38,8 @@ class TstRegisterGarbage : public QObject
         QTest::addColumn<QString>("programa");
         for (const QString& engine : qpx::test::engines())
             for (const auto& t : qpx::screens::telas())
-                if (t.cria && !t.tabela.isEmpty() && qpx::findTable(t.tabela))
+                if (t.cria && !t.tabela.isEmpty() && qpx::findTable(t.tabela) &&
+                    !ehFormulario(t.programa))
                     QTest::newRow(qPrintable(engine + u' ' + QLatin1String(t.programa)))
                         << engine << QString::fromLatin1(t.programa);
     }

@@ -32,7 +32,8 @@ class TstRegisterServerKilled : public QObject
     {
         QTest::addColumn<QString>("programa");
         for (const auto& t : qpx::screens::telas())
-            if (t.cria && !t.tabela.isEmpty() && qpx::findTable(t.tabela))
+            if (t.cria && !t.tabela.isEmpty() && qpx::findTable(t.tabela) &&
+                !ehFormulario(t.programa))
                 QTest::newRow(t.programa) << QString::fromLatin1(t.programa);
     }
     void okWithTheServerKilled()
