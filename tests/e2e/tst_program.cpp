@@ -1,5 +1,7 @@
 // The real qpx_cadastro and qpx_admin binaries, started as the suite's menu
 // starts them, on the offscreen platform and a temporary machine root.
+#include "raiz_temporaria.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,26 +11,10 @@
 
 #include <csignal>
 
-class TstProgram : public QObject
+class TstProgram : public QObject, private e2e::RaizTemporaria
 {
     Q_OBJECT
-    QTemporaryDir m_root;
-    QTemporaryDir m_runtime;
-    QString m_bin = QStringLiteral(QPX_BIN_DIR);
-
-    QString drive(const QString& rel) const { return m_root.path() + QStringLiteral("/c/") + rel; }
-    QString handoff() const { return drive(QStringLiteral("PRJ5/QPX/qpx_cadastro.ini")); }
     QString database() const { return drive(QStringLiteral("PRJ5/QPX/DATA/qpx_data.mdb")); }
-
-    QProcessEnvironment env() const
-    {
-        auto e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("QPX_ROOT"), m_root.path());
-        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        e.remove(QStringLiteral("QPX_DRIVE_C"));
-        e.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
-        return e;
-    }
 
     void writeIni(const QByteArray& kind)
     {

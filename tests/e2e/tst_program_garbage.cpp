@@ -2,6 +2,8 @@
 // what they should be: random bytes, one over-long line, the wrong encoding,
 // a file cut in the middle. The program never crashes or hangs: it ends by
 // itself or shows its own message and ends when the session closes.
+#include "raiz_temporaria.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,26 +33,11 @@ const QByteArray kChamadaBoa = "Empresa=1\r\nPrograma=cadastro_banco\r\n";
 
 } // namespace
 
-class TstProgramGarbage : public QObject
+class TstProgramGarbage : public QObject, private e2e::RaizTemporaria
 {
     Q_OBJECT
-    QTemporaryDir m_root;
-    QTemporaryDir m_runtime;
-    QString m_bin = QStringLiteral(QPX_BIN_DIR);
-
-    QString drive(const QString& rel) const { return m_root.path() + QStringLiteral("/c/") + rel; }
-    QString handoff() const { return drive(QStringLiteral("PRJ5/QPX/qpx_cadastro.ini")); }
     QString settings() const { return drive(QStringLiteral("Tolvera.Net/qpx.ini")); }
 
-    QProcessEnvironment env() const
-    {
-        auto e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("QPX_ROOT"), m_root.path());
-        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        e.remove(QStringLiteral("QPX_DRIVE_C"));
-        e.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
-        return e;
-    }
     static void escreve(const QString& path, const QByteArray& bytes)
     {
         QDir().mkpath(QFileInfo(path).absolutePath());
