@@ -29,6 +29,14 @@ inline QStringList cadastros(bool formularios = false)
     return out;
 }
 
+// A data table of one column, "programa": the registers or the form screens.
+inline void linhasDeTelas(bool formularios = false)
+{
+    QTest::addColumn<QString>("programa");
+    for (const QString& p : cadastros(formularios))
+        QTest::newRow(qPrintable(p)) << p;
+}
+
 // The boxes shown that asked nothing (refusals and errors), each as
 // "title|text|details".
 inline QStringList recusas(const qpx::test::ScriptedMessages& caixas)

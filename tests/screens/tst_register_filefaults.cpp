@@ -79,6 +79,23 @@ class Defeito
         }
         return p;
     }
+    // The demo set, and the station's connection on the file made ready for
+    // the fault, as the run's data access (company 1, user 1); empty when
+    // the fault cannot be made here (`pulo` set) or on an error.
+    std::unique_ptr<Database> abreEstacao(QString* pulo, QString* erro)
+    {
+        if (!qpx::loadDemoData(m_db.db(), erro)) return {};
+        const std::optional<qpx::ConnectionParams> p = prepara(pulo, erro);
+        if (!p) return {};
+        auto estacao = std::make_unique<Database>(*p);
+        if (!estacao->open(erro)) return {};
+        qpx::globals() = qpx::GlobalState{};
+        qpx::globals().DadosChamada.Empresa = 1;
+        qpx::globals().DadosChamada.Usuario = 1;
+        qpx::defineAcessoDados(estacao.get());
+        return estacao;
+    }
+
     // The fault on, once the station has opened the file: the disk filled,
     // the file held in another station's transaction.
     bool liga(QString* erro)
@@ -137,18 +154,59 @@ class TstRegisterFileFaults : public QObject
 {
     Q_OBJECT
 
-  private slots:
-    void okRefusedWhole_data()
+    // The screens with a read-only file and with a full disk, and the reason
+    // each refusal must carry.
+    static void linhasDeFalha(const QStringList& programas)
     {
         QTest::addColumn<QString>("programa");
         QTest::addColumn<Falha>("falha");
         QTest::addColumn<QString>("razao");
-        for (const QString& p : cadastros()) {
+        for (const QString& p : programas) {
             QTest::addRow("%s, read-only file", qPrintable(p))
                 << p << Falha::SomenteLeitura << QStringLiteral("somente para leitura");
             QTest::addRow("%s, full disk", qPrintable(p))
                 << p << Falha::DiscoCheio << QStringLiteral("full");
         }
+    }
+
+    // A form screen's own store actions under the fault: each refused with
+    // the screen's message and the reason, no table changed; with room
+    // again, each stores.
+    static void formularioRecusa(Defeito& defeito, Database& estacao,
+                                 qpx::test::ScriptedMessages& caixas, const QString& programa,
+                                 Falha falha, const QString& razao)
+    {
+        QString erro;
+        Tela tela(programa);
+        ABRE(tela);
+        caixas.clear();
+        const QString antes = fotografia(estacao);
+        const QList<PassoFormulario> passos = passosDoFormulario(programa);
+        QVERIFY2(defeito.liga(&erro), qPrintable(erro));
+        for (const PassoFormulario& passo : passos) {
+            passo.faz(tela, caixas);
+            const QStringList r = recusas(caixas);
+            qInfo("%s, %s: %s", QTest::currentDataTag(), passo.nome,
+                  qPrintable(r.join(u'/').left(200)));
+            QCOMPARE(r.size(), 1);
+            QVERIFY2(r[0].contains(razao, Qt::CaseInsensitive), qPrintable(r[0]));
+            caixas.clear();
+            caixas.answers.clear();
+        }
+        QVERIFY(defeito.desliga());
+        QCOMPARE(fotografia(estacao), antes);
+        if (falha == Falha::SomenteLeitura) return;
+        for (const PassoFormulario& passo : passos) {
+            passo.faz(tela, caixas);
+            QVERIFY2(recusas(caixas).isEmpty(), qPrintable(recusas(caixas).join(u'/')));
+            QVERIFY2(passo.feito(estacao), passo.nome);
+        }
+    }
+
+  private slots:
+    void okRefusedWhole_data()
+    {
+        linhasDeFalha(cadastros() + cadastros(true));
         // A held file costs the lock limit: two registers, one of which
         // stores three tables.
         for (const char* p : {"cadastro_banco", "cadastro_produto"})
@@ -161,20 +219,16 @@ class TstRegisterFileFaults : public QObject
         QFETCH(Falha, falha);
         QFETCH(QString, razao);
         QPX_SCRATCH_DATABASE(db, QStringLiteral("sqlite"));
-        QString erro;
-        QVERIFY2(qpx::loadDemoData(db.db(), &erro), qPrintable(erro));
         Defeito defeito(db, falha);
-        QString pulo;
-        const std::optional<qpx::ConnectionParams> p = defeito.prepara(&pulo, &erro);
+        QString pulo, erro;
+        const std::unique_ptr<Database> conexao = defeito.abreEstacao(&pulo, &erro);
         if (!pulo.isEmpty()) QSKIP(qPrintable(pulo));
-        QVERIFY2(p, qPrintable(erro));
-        Database estacao(*p);
-        QVERIFY2(estacao.open(&erro), qPrintable(erro));
-        qpx::globals() = qpx::GlobalState{};
-        qpx::globals().DadosChamada.Empresa = 1;
-        qpx::defineAcessoDados(&estacao);
+        QVERIFY2(conexao, qPrintable(erro));
+        Database& estacao = *conexao;
         const auto semAcesso = qScopeGuard([] { qpx::defineAcessoDados(nullptr); });
         qpx::test::ScriptedMessages caixas;
+        if (ehFormulario(qPrintable(programa)))
+            return formularioRecusa(defeito, estacao, caixas, programa, falha, razao);
         const QString antes = fotografia(estacao);
 
         Tela tela(programa);
@@ -241,69 +295,6 @@ class TstRegisterFileFaults : public QObject
         QVERIFY2(recusas(caixas).isEmpty(), qPrintable(recusas(caixas).join(u'/')));
         QCOMPARE(tela.modo(), 0);
         if (!novo.isEmpty()) QVERIFY(fotografia(estacao) != antes);
-    }
-
-    // The form screens' own store actions under the same file faults: each
-    // refused with the screen's message and the reason, no table changed;
-    // with room again, each stores.
-    void formStoresRefused_data()
-    {
-        QTest::addColumn<QString>("programa");
-        QTest::addColumn<Falha>("falha");
-        QTest::addColumn<QString>("razao");
-        for (const QString& p : cadastros(true)) {
-            QTest::addRow("%s, read-only file", qPrintable(p))
-                << p << Falha::SomenteLeitura << QStringLiteral("somente para leitura");
-            QTest::addRow("%s, full disk", qPrintable(p))
-                << p << Falha::DiscoCheio << QStringLiteral("full");
-        }
-    }
-    void formStoresRefused()
-    {
-        QFETCH(QString, programa);
-        QFETCH(Falha, falha);
-        QFETCH(QString, razao);
-        QPX_SCRATCH_DATABASE(db, QStringLiteral("sqlite"));
-        QString erro;
-        QVERIFY2(qpx::loadDemoData(db.db(), &erro), qPrintable(erro));
-        Defeito defeito(db, falha);
-        QString pulo;
-        const std::optional<qpx::ConnectionParams> p = defeito.prepara(&pulo, &erro);
-        if (!pulo.isEmpty()) QSKIP(qPrintable(pulo));
-        QVERIFY2(p, qPrintable(erro));
-        Database estacao(*p);
-        QVERIFY2(estacao.open(&erro), qPrintable(erro));
-        qpx::globals() = qpx::GlobalState{};
-        qpx::globals().DadosChamada.Empresa = 1;
-        qpx::globals().DadosChamada.Usuario = 1;
-        qpx::defineAcessoDados(&estacao);
-        const auto semAcesso = qScopeGuard([] { qpx::defineAcessoDados(nullptr); });
-        qpx::test::ScriptedMessages caixas;
-
-        Tela tela(programa);
-        ABRE(tela);
-        caixas.clear();
-        const QString antes = fotografia(estacao);
-        const QList<PassoFormulario> passos = passosDoFormulario(programa);
-        QVERIFY2(defeito.liga(&erro), qPrintable(erro));
-        for (const PassoFormulario& passo : passos) {
-            passo.faz(tela, caixas);
-            const QStringList r = recusas(caixas);
-            qInfo("%s, %s: %s", QTest::currentDataTag(), passo.nome,
-                  qPrintable(r.join(u'/').left(200)));
-            QCOMPARE(r.size(), 1);
-            QVERIFY2(r[0].contains(razao, Qt::CaseInsensitive), qPrintable(r[0]));
-            caixas.clear();
-            caixas.answers.clear();
-        }
-        QVERIFY(defeito.desliga());
-        QCOMPARE(fotografia(estacao), antes);
-        if (falha == Falha::SomenteLeitura) return;
-        for (const PassoFormulario& passo : passos) {
-            passo.faz(tela, caixas);
-            QVERIFY2(recusas(caixas).isEmpty(), qPrintable(recusas(caixas).join(u'/')));
-            QVERIFY2(passo.feito(estacao), passo.nome);
-        }
     }
 };
 

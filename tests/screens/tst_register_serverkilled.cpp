@@ -84,12 +84,7 @@ class TstRegisterServerKilled : public QObject
         caixas.reset();
     }
 
-    void everyStoreWithTheServerKilled_data()
-    {
-        QTest::addColumn<QString>("programa");
-        for (const QString& p : cadastros())
-            QTest::newRow(qPrintable(p)) << p;
-    }
+    void everyStoreWithTheServerKilled_data() { linhasDeTelas(); }
     void everyStoreWithTheServerKilled()
     {
         QFETCH(QString, programa);
@@ -199,12 +194,7 @@ class TstRegisterServerKilled : public QObject
 
     // The form screens have no modes: their own store actions, each refused
     // under the kill, then each storing once the server is back.
-    void formStoresWithTheServerKilled_data()
-    {
-        QTest::addColumn<QString>("programa");
-        for (const QString& p : cadastros(true))
-            QTest::newRow(qPrintable(p)) << p;
-    }
+    void formStoresWithTheServerKilled_data() { linhasDeTelas(true); }
     void formStoresWithTheServerKilled()
     {
         QFETCH(QString, programa);
