@@ -509,8 +509,7 @@ class CadastroConfiguracao : public Formulario
             } else {
                 msgInformation(QStringLiteral("Não foi possível alterar este registro!"),
                                kErroVerificacao, entidade().lastError());
-                // What was assigned is read again at the next Ok.
-                entidade().Localiza({int(globals().DadosChamada.Empresa)});
+                releRegistro();
             }
             foca(QStringLiteral("cmd_sair"));
             return;
@@ -519,8 +518,19 @@ class CadastroConfiguracao : public Formulario
         } catch (const DbError&) {
         }
         msgPlain(QStringLiteral("Erro na gravacao"), kTituloPrograma);
-        entidade().Localiza({int(globals().DadosChamada.Empresa)});
+        releRegistro();
         foca(foco.isEmpty() ? QStringLiteral("cmd_sair") : foco);
+    }
+
+    // What was assigned is read again for the next Ok. The refusal has been
+    // shown: when the read fails as well (the connection lost) it says no
+    // more, and the next Ok assigns again what the fields changed.
+    void releRegistro()
+    {
+        try {
+            entidade().Localiza({int(globals().DadosChamada.Empresa)});
+        } catch (const DbError&) {
+        }
     }
 
     void cancela()
