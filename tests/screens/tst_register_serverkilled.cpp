@@ -50,6 +50,7 @@ class TstRegisterServerKilled : public QObject
         p.writeTimeoutS = kLeituraS;
         banco = std::make_unique<Database>(p);
         if (!banco->open(erro) || !qpx::loadDemoData(*banco, erro)) return false;
+        banco->setAuditContext(qpx::test::testAuditContext());
         qpx::defineAcessoDados(banco.get());
         return true;
     }
