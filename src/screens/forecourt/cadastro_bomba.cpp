@@ -15,6 +15,7 @@
 #include "services/messages.h"
 #include "services/numbers.h"
 #include "ui/textfield.h"
+#include "ui/units.h"
 
 #include <QEvent>
 #include <QHash>
@@ -399,6 +400,7 @@ void CadastroBomba::conferePrecos()
         progresso.setMinimumDuration(0);
         progresso.setAutoReset(false);
         progresso.setAutoClose(false);
+        progresso.setMinimumWidth(ui::twipsToPixels(4500)); // room for its title
         for (const BicoDoCadastro& b : bicos) {
             // Cancelar is seen between nozzles: the one being read is finished.
             if (progresso.wasCanceled()) break;

@@ -94,6 +94,8 @@ ConferenciaPrecos::ConferenciaPrecos(const QList<LinhaConferencia>& linhas, int 
     grade->setObjectName(QStringLiteral("MSFlexGrid"));
     grade->setModel(m_modelo);
     ui::place(grade, 120, 480, 7560, 3000);
+    // Read from the top, as the nozzles were.
+    if (!linhas.isEmpty()) grade->setCurrentCell(0, 0);
 
     auto* fechar = new ui::PictureButton(QStringLiteral("exit"), QStringLiteral("&Fechar"),
                                          QStringLiteral("Fecha esta janela."), this);
