@@ -8,6 +8,8 @@
 #include "ui/grid.h"
 #include "ui/picturebutton.h"
 
+#include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QRegularExpression>
@@ -94,7 +96,7 @@ Conferencia confere(Posto& p, Tela& t, std::function<void(QProgressDialog*)> aCa
     c.terminou = QTest::qWaitFor(
         [&] {
             return (c.mostrou && !QApplication::activeModalWidget()) ||
-                   !p.amb.caixas.shown.isEmpty();
+                   !p.amb.caixas.shown.isEmpty() || !t.w->isVisible();
         },
         10000);
     QObject::disconnect(porLeitura);
@@ -351,6 +353,42 @@ class TstBombaConferencia : public QObject
                                           "1 com preço diferente."));
         QCOMPARE(p.quadros.size(), 2);
         QCOMPARE(tabelaBomba(p), antes);
+        QVERIFY2(p.amb.caixas.shown.isEmpty(), qPrintable(p.amb.caixas.lastText()));
+    }
+
+    // The window's close box while a silent nozzle is being waited for: the
+    // wait ends at once, no table is shown, no further nozzle is read, and the
+    // screen closes (port closed) once the conference has returned.
+    void fechaDuranteAConferencia()
+    {
+        QPX_SCRATCH_DATABASE(db, qpx::test::engines().first());
+        Posto p(db);
+        PREPARA(p);
+        QVERIFY(semeiaPista(p));
+        // The communicator that closing starts again.
+        const QString programa = QStringLiteral("C:\\Tolvera\\AutoTolvera\\AutoTolvera.exe");
+        qpx::test::Ambiente::escreve(programa, "#!/bin/sh\n");
+        QFile::setPermissions(qpx::winpath::map(programa),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Tela t(QStringLiteral("cadastro_bomba"));
+        ABRE_BOMBA(p, t);
+        tela(t)->automacao().setEsperaLeitura(30s);
+
+        QElapsedTimer decorrido;
+        decorrido.start();
+        const Conferencia c = confere(p, t, [&](QProgressDialog*) {
+            if (p.quadros.last().bico != QLatin1String("04")) return;
+            QTimer::singleShot(50, [&] {
+                QCloseEvent e;
+                QCoreApplication::sendEvent(t.w->windowHandle(), &e);
+            });
+        });
+        QVERIFY(c.terminou);
+        QVERIFY(!c.mostrou);
+        QVERIFY(decorrido.elapsed() < 20000); // not the read's limit
+        QTRY_VERIFY(!t.w->isVisible());
+        QVERIFY(!tela(t)->automacao().portaAberta());
+        QCOMPARE(p.quadros.size(), 4);
         QVERIFY2(p.amb.caixas.shown.isEmpty(), qPrintable(p.amb.caixas.lastText()));
     }
 

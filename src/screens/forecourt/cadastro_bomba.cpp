@@ -37,6 +37,29 @@ QString precoDaBomba(Money preco)
     return Format(preco, u"##,##0.000");
 }
 
+// What a reading says of a nozzle that should hold `esperado` (three decimals:
+// what a set-price frame for the register's price carries).
+LinhaConferencia::Situacao situacaoDaLeitura(const AutomacaoLink::LeituraPreco& lida,
+                                             Money esperado)
+{
+    using R = AutomacaoLink::LeituraPreco::Resultado;
+    using S = LinhaConferencia::Situacao;
+    switch (lida.resultado) {
+    case R::Preco:
+        return lida.preco == esperado ? S::Igual : S::Diferente;
+    case R::Ocupado:
+        return S::EmUso;
+    case R::SemResposta:
+    case R::Interrompida:
+        return S::SemResposta;
+    case R::Invalida:
+        return S::RespostaInvalida;
+    case R::NaoEnviada:
+        return S::PortaFechada;
+    }
+    return S::SemResposta;
+}
+
 // Rows of the data frame: labels at the left, fields beside them.
 constexpr Linhas kLinhas{.esquerdaRotulo = 180, .larguraRotulo = 1935, .esquerdaCampo = 2220};
 
@@ -260,28 +283,14 @@ void CadastroBomba::leDeVolta(int bico, Money precoEnviado)
     if (m_fechada) return;
     const platform::WaitGuard::Section secao(m_guarda.get());
     const AutomacaoLink::LeituraPreco lida = m_link->lePrecoAgora(bico);
-    using R = AutomacaoLink::LeituraPreco::Resultado;
-    if (lida.resultado == R::Interrompida) return;
+    if (lida.resultado == AutomacaoLink::LeituraPreco::Resultado::Interrompida) return;
+    const LinhaConferencia::Situacao situacao = situacaoDaLeitura(lida, precoEnviado);
     LeituraDeVolta leitura{.bico = bico, .precoEnviado = precoEnviado};
-    switch (lida.resultado) {
-    case R::Preco:
+    leitura.confirmado = situacao == LinhaConferencia::Situacao::Igual;
+    if (lida.resultado == AutomacaoLink::LeituraPreco::Resultado::Preco)
         leitura.precoLido = lida.preco;
-        leitura.confirmado = lida.preco == precoEnviado;
-        break;
-    case R::Ocupado:
-        leitura.semPreco = QStringLiteral("bico em uso");
-        break;
-    case R::SemResposta:
-    case R::Interrompida:
-        leitura.semPreco = QStringLiteral("sem resposta");
-        break;
-    case R::Invalida:
-        leitura.semPreco = QStringLiteral("resposta inválida");
-        break;
-    case R::NaoEnviada:
-        leitura.semPreco = QStringLiteral("porta fechada");
-        break;
-    }
+    else
+        leitura.semPreco = marcaDaConferencia(situacao).toLower();
     leituraDeVoltaConferida(leitura);
 }
 
@@ -345,30 +354,11 @@ QList<BicoDoCadastro> bicosDoCadastro()
 
 LinhaConferencia confere(const BicoDoCadastro& b, const AutomacaoLink::LeituraPreco& lida)
 {
-    using R = AutomacaoLink::LeituraPreco::Resultado;
-    using S = LinhaConferencia::Situacao;
-    LinhaConferencia l{.bico = b.codigo, .combustivel = b.combustivel, .precoCadastro = b.preco};
-    switch (lida.resultado) {
-    case R::Preco:
-        l.precoBomba = lida.preco;
-        // The pump holds three decimals: it charges the register's price when
-        // it holds what a set-price frame for that price would have carried.
-        l.situacao = lida.preco == b.preco.rounded(3) ? S::Igual : S::Diferente;
-        break;
-    case R::Ocupado:
-        l.situacao = S::EmUso;
-        break;
-    case R::SemResposta:
-    case R::Interrompida:
-        l.situacao = S::SemResposta;
-        break;
-    case R::Invalida:
-        l.situacao = S::RespostaInvalida;
-        break;
-    case R::NaoEnviada:
-        l.situacao = S::PortaFechada;
-        break;
-    }
+    LinhaConferencia l{.bico = b.codigo,
+                       .combustivel = b.combustivel,
+                       .precoCadastro = b.preco,
+                       .situacao = situacaoDaLeitura(lida, b.preco.rounded(3))};
+    if (lida.resultado == AutomacaoLink::LeituraPreco::Resultado::Preco) l.precoBomba = lida.preco;
     return l;
 }
 } // namespace
@@ -387,10 +377,11 @@ void CadastroBomba::conferePrecos()
         return;
     }
 
+    // Closing the screen meanwhile (a session ending) ends the reading at once
+    // and closes the table; the screen closes once this has returned.
+    const platform::WaitGuard::Section secao(m_guarda.get());
     QList<LinhaConferencia> linhas;
-    bool fechando = false; // the held close is asked for again once the section ends
     {
-        const platform::WaitGuard::Section secao(m_guarda.get());
         QProgressDialog progresso(this);
         progresso.setObjectName(QStringLiteral("frm_progresso_conferencia"));
         progresso.setWindowTitle(kTituloConferencia);
@@ -403,20 +394,19 @@ void CadastroBomba::conferePrecos()
         progresso.setMinimumWidth(ui::twipsToPixels(4500)); // room for its title
         for (const BicoDoCadastro& b : bicos) {
             // Cancelar is seen between nozzles: the one being read is finished.
-            if (progresso.wasCanceled()) break;
+            if (progresso.wasCanceled() || cargaInterrompida()) break;
             progresso.setLabelText(QStringLiteral("Lendo o preço do bico ") +
                                    QString::number(b.codigo) + QStringLiteral("..."));
             progresso.setValue(int(linhas.size()));
             const AutomacaoLink::LeituraPreco lida = m_link->lePrecoAgora(b.codigo);
-            fechando = lida.resultado == AutomacaoLink::LeituraPreco::Resultado::Interrompida ||
-                       cargaInterrompida();
-            if (fechando) break;
+            if (lida.resultado == AutomacaoLink::LeituraPreco::Resultado::Interrompida) break;
             linhas.append(confere(b, lida));
         }
         progresso.setValue(int(linhas.size()));
     }
-    if (fechando || m_fechada) return;
+    if (cargaInterrompida()) return;
     ConferenciaPrecos resultado(linhas, int(bicos.size()), this);
+    connect(m_guarda.get(), &platform::WaitGuard::closeHeld, &resultado, &QDialog::reject);
     resultado.exec();
 }
 

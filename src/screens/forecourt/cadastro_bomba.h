@@ -53,14 +53,15 @@ class CadastroBomba : public Cadastro
     void conferePrecos();
 
     // What came of a set-price command: the frame carries no reply, so the
-    // pump's answer is whether the port took the frame.
+    // pump's answer is whether the frame went out (not when the price does
+    // not fit the frame, or the port is closed or refused it).
     struct EnvioPreco
     {
         int bico = 0;
         QString combustivel = {}; // the nozzle's fuel code
         Money precoAnterior;
         Money precoNovo;
-        bool aceitoPelaPorta = false;
+        bool enviado = false;
     };
     // A price sent read back from the pump and compared with what was sent.
     struct LeituraDeVolta
