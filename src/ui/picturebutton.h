@@ -9,7 +9,7 @@
 //
 // Pictures are the SVG files of resources/icons, named without folder or suffix:
 // new, alter, delete, ok, cancel, first, previous, next, last, search, exit, plus,
-// conferir;
+// conferir, planilha;
 // the program shows them from the PNG files drawn from them (tools/icon_png).
 #include <QToolButton>
 

@@ -5,6 +5,7 @@
 #include "tst_bomba_fixture.h"
 
 #include "screens/forecourt/conferencia_precos.h"
+#include "scriptedfilechooser.h"
 #include "ui/grid.h"
 #include "ui/picturebutton.h"
 
@@ -54,8 +55,10 @@ struct Conferencia
 
 // Starts the conference with the button's Alt letter, reads what it shows,
 // and closes its table with Escape. `aCadaLeitura` runs as the pump receives
-// each read-price frame (while the progress dialog shows).
-Conferencia confere(Posto& p, Tela& t, std::function<void(QProgressDialog*)> aCadaLeitura = {})
+// each read-price frame (while the progress dialog shows), `naTabela` while
+// the table shows.
+Conferencia confere(Posto& p, Tela& t, std::function<void(QProgressDialog*)> aCadaLeitura = {},
+                    std::function<void(ConferenciaPrecos*)> naTabela = {})
 {
     Conferencia c;
     QTimer vigia;
@@ -82,6 +85,7 @@ Conferencia confere(Posto& p, Tela& t, std::function<void(QProgressDialog*)> aCa
                 linha << m->text(r, col);
             c.linhas << linha;
         }
+        if (naTabela) naTabela(dlg);
         QTest::keyClick(dlg->windowHandle(), Qt::Key_Escape);
     });
     QMetaObject::Connection porLeitura;
@@ -278,7 +282,12 @@ class TstBombaConferencia : public QObject
         const QStringList antes = tabelaBomba(p);
         p.amb.caixas.clear();
         qpx::test::Ambiente::apagaLog();
-        const Conferencia c = confere(p, t);
+        // The table saved as a spreadsheet with Ctrl+E, as a lookup's result.
+        qpx::test::ScriptedFileChooser arquivos;
+        arquivos.answer = p.maquina.raiz() + QStringLiteral("/conferencia.csv");
+        const Conferencia c = confere(p, t, {}, [](ConferenciaPrecos* tabela) {
+            QTest::keyClick(tabela->windowHandle(), Qt::Key_E, Qt::ControlModifier);
+        });
 
         QVERIFY(c.terminou);
         QVERIFY(c.mostrou);
@@ -300,6 +309,23 @@ class TstBombaConferencia : public QObject
                                           "1 em uso, 1 sem resposta."));
         // No box on the way: the busy and the silent nozzle are in the table.
         QVERIFY2(p.amb.caixas.shown.isEmpty(), qPrintable(p.amb.caixas.lastText()));
+
+        QCOMPARE(arquivos.asked.size(), 1);
+        QVERIFY(arquivos.asked[0].proposed.endsWith("/Conferência de Preços dos Bicos.csv"));
+        QFile planilha(arquivos.answer);
+        QVERIFY(planilha.open(QIODevice::ReadOnly));
+        // UTF-8 opened by its byte-order mark.
+        QCOMPARE(planilha.readAll(),
+                 "\xEF\xBB\xBF" +
+                     QStringLiteral("Bico;Combustível;Preço do Cadastro;Preço da Bomba;"
+                                    "Conferência\r\n"
+                                    "1;Gasolina Comum;5,899;5,899;\r\n"
+                                    "2;Etanol Hidratado;3,999;4,099;Preço diferente\r\n"
+                                    "3;Etanol Hidratado;3,999;;Bico em uso\r\n"
+                                    "4;Gasolina Comum;5,899;;Sem resposta\r\n"
+                                    "5;Gasolina Comum;6,1895;6,19;\r\n"
+                                    "9;Gasolina Comum;5,899;5,899;\r\n")
+                         .toUtf8());
 
         // Only read-price frames reached the pump, one per nozzle, in order;
         // the database is as it was, and so is the screen.

@@ -1,19 +1,22 @@
 #pragma once
 // The result of a price conference of the pump-nozzle register: every nozzle
 // read from the pump controller beside the price the register holds, with a
-// mark where they differ or the nozzle gave no price. Only shown: nothing of
-// it is written to the database or to the pump.
+// mark where they differ or the nozzle gave no price. Nothing of it is
+// written to the database or to the pump; the table can be saved as a
+// spreadsheet as a lookup's result is (Ctrl+E, the grid's menu, Exportar).
 #include "services/money.h"
 
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 
 namespace qpx::ui {
 class GridModel;
-}
+class GridView;
+} // namespace qpx::ui
 
 namespace qpx::screens {
 
@@ -45,8 +48,18 @@ class ConferenciaPrecos : public QDialog
 
     ui::GridModel* modelo() const { return m_modelo; }
 
+    // Saves the table as a spreadsheet, the file chosen by the user.
+    void exportaPlanilha();
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
   private:
+    void menuDaGrade(const QPoint& ponto);
+
+    QList<QVariantList> m_valores; // the table's rows, as the grid and the file take them
     ui::GridModel* m_modelo = nullptr;
+    ui::GridView* m_grade = nullptr;
 };
 
 } // namespace qpx::screens
