@@ -656,13 +656,17 @@ QVariant GridModel::value(int row, int column) const
     return r ? r->values.value(column) : QVariant();
 }
 
+QString cellText(const GridColumn& column, const QVariant& value)
+{
+    return column.format ? column.format(value) : plainText(value);
+}
+
 QString GridModel::text(int row, int column) const
 {
     const GridRow* r = load(row);
     if (!r) return {};
     const QVariant raw = r->values.value(column);
-    if (column < m_columns.size() && m_columns.at(column).format)
-        return m_columns.at(column).format(raw);
+    if (column < m_columns.size()) return cellText(m_columns.at(column), raw);
     return plainText(raw);
 }
 

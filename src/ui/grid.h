@@ -58,6 +58,10 @@ struct GridColumn
     CellFormat format; // empty: the value's plain text (dates dd/MM/yyyy, decimal comma)
 };
 
+// The text a cell of `column` shows for `value`: its format, or the value's
+// plain text.
+QString cellText(const GridColumn& column, const QVariant& value);
+
 // A failure as the screens report it: the engine's number (3075 for a
 // malformed condition) and its text.
 struct GridError

@@ -1,0 +1,176 @@
+#include "ui/spreadsheetexport.h"
+
+#include "services/csv.h"
+#include "services/filechooser.h"
+#include "services/messages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <QStandardPaths>
+
+#include <memory>
+
+namespace qpx::ui {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Exportar para Planilha");
+const QString kErro = QStringLiteral("Erro de Exportação");
+
+// Rows read by one statement: big enough that the statements cost little
+// beside the writing, small enough that a station waiting to write waits for
+// one page at most, and that the dialog answers a cancel at once.
+constexpr int kPageRows = 2000;
+
+// The folder chosen last in this run, offered again.
+QString& lastFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+void writeValue(csv::Writer& csv, const SpreadsheetColumn& c, const QVariant& v)
+{
+    if (v.isNull()) return csv.empty();
+    if (v.userType() == qMetaTypeId<Money>()) return csv.number(v.value<Money>());
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return csv.value(v);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // A column of no declared kind, as the engine gave it: a number all
+        // the same, never a text to guard.
+        if (const auto m = Money::fromDecimalString(QString::number(v.toDouble(), 'f', 4)))
+            return csv.number(*m);
+        return csv.text(cellText(c.column, v));
+    default:
+        return csv.text(cellText(c.column, v));
+    }
+}
+
+} // namespace
+
+QString spreadsheetFileName(const QString& title)
+{
+    QString name = title.simplified();
+    for (QChar& c : name)
+        if (QStringLiteral("\\/:*?\"<>|").contains(c) || c.unicode() < 0x20) c = u'-';
+    if (name.isEmpty()) name = QStringLiteral("Planilha");
+    return name + QStringLiteral(".csv");
+}
+
+ExportResult exportToSpreadsheet(GridSource& source, const SpreadsheetExport& what, QWidget* parent)
+{
+    QString folder = lastFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    const QString path =
+        fileChooser().saveFileName({kTitulo, QDir(folder).filePath(what.fileName),
+                                    QStringLiteral("Planilha CSV (*.csv)"), QStringLiteral("csv")});
+    if (path.isEmpty()) return ExportResult::Abandoned;
+    lastFolder() = QFileInfo(path).absolutePath();
+
+    QSaveFile file(path);
+    std::unique_ptr<QProgressDialog> progress;
+    // The hourglass while no dialog shows that the program is at work.
+    bool busy = false;
+    auto working = [&](bool on) {
+        if (on == busy) return;
+        busy = on;
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    const auto done = qScopeGuard([&] { working(false); });
+    // Whatever went wrong, the file stays as it was before.
+    auto fails = [&](const QString& text, const QString& why) {
+        file.cancelWriting();
+        progress.reset();
+        working(false);
+        msgExclamation(text, kErro, why);
+        return ExportResult::Failed;
+    };
+    auto notWritten = [&](const QString& why) {
+        return fails(QStringLiteral("Não foi possível gravar a planilha:\n%1")
+                         .arg(QDir::toNativeSeparators(path)),
+                     why);
+    };
+    auto notRead = [&](const GridError& e) {
+        return fails(QStringLiteral(
+                         "Não foi possível ler as linhas da pesquisa. A planilha não foi gravada."),
+                     e.text);
+    };
+
+    if (!file.open(QIODevice::WriteOnly)) return notWritten(file.errorString());
+    working(true);
+    const std::optional<qint64> total = source.count();
+    if (!total) return notRead(source.error());
+    if (*total > kRowsWithProgress) {
+        working(false);
+        progress = std::make_unique<QProgressDialog>(
+            QStringLiteral("Gravando as linhas da pesquisa na planilha..."),
+            QStringLiteral("Cancelar"), 0, int(qMin<qint64>(*total, INT_MAX)), parent);
+        progress->setObjectName(QStringLiteral("frm_progresso"));
+        progress->setWindowTitle(kTitulo);
+        progress->setWindowModality(Qt::WindowModal);
+        progress->setAutoReset(false);
+        progress->setAutoClose(false);
+        progress->setMinimumDuration(0);
+        progress->setValue(0);
+        progress->show();
+        QCoreApplication::processEvents();
+    }
+
+    csv::Writer csv(file);
+    for (const SpreadsheetColumn& c : what.columns)
+        csv.text(c.column.header);
+    csv.endRow();
+
+    qint64 written = 0;
+    GridRow last;
+    bool first = true;
+    for (;;) {
+        const std::optional<QList<GridRow>> rows = source.after(first ? nullptr : &last, kPageRows);
+        if (!rows) return notRead(source.error());
+        for (const GridRow& r : *rows) {
+            for (const SpreadsheetColumn& c : what.columns)
+                writeValue(csv, c, r.values.value(c.field));
+            if (!csv.endRow()) return notWritten(csv.errorString());
+        }
+        written += rows->size();
+        if (progress) {
+            // Rows stored since the count may make more than it said.
+            progress->setValue(int(qMin<qint64>(written, progress->maximum())));
+            // The dialog answers its button between pages, also when the
+            // value stayed.
+            QCoreApplication::processEvents();
+            // Its button, Esc or its close box: each of them ends the export.
+            if (progress->wasCanceled() || !progress->isVisible()) {
+                file.cancelWriting();
+                return ExportResult::Abandoned;
+            }
+        }
+        if (rows->size() < kPageRows) break;
+        last = rows->constLast();
+        first = false;
+    }
+    if (!csv.finish()) return notWritten(csv.errorString());
+    if (!file.commit()) return notWritten(file.errorString());
+    return ExportResult::Saved;
+}
+
+} // namespace qpx::ui
