@@ -253,6 +253,18 @@ bool writeAuditRow(Database& db, const AuditEntry& entry, QString* error)
     }
 }
 
+bool writeAuditEvent(Database& db, const AuditEntry& entry, QString* error)
+{
+    Transaction transaction(db);
+    if (!transaction.active() || !writeAuditRow(db, entry, error)) {
+        if (error && error->isEmpty()) *error = db.lastError();
+        return false;
+    }
+    if (transaction.commit()) return true;
+    if (error) *error = db.lastError();
+    return false;
+}
+
 std::vector<QList<QVariant>> readTableRows(Database& db, const TableDecl& table,
                                            const QString& where, const QVariantList& params,
                                            bool lock)

@@ -91,6 +91,10 @@ std::vector<QList<QVariant>> readTableRows(Database& db, const TableDecl& table,
 // caller must then give up its change. Needs db.auditContext().
 bool writeAuditRow(Database& db, const AuditEntry& entry, QString* error);
 
+// An audit row for something that is not a change of the database (a price
+// sent to a pump, read back from it), in a transaction of its own.
+bool writeAuditEvent(Database& db, const AuditEntry& entry, QString* error);
+
 // UPDATE <table> SET <sets> WHERE <where> for rows other than the screen's own
 // record (prices carried to stock rows and nozzles): with an audit context,
 // each row changed gets its audit row, in one transaction with the update.

@@ -2,6 +2,7 @@
 // MariaDB, with the simulated pump controller on a real pseudo-terminal: a
 // price sent read back one tick later when the station asks for it, and the
 // conference of every nozzle's price (Alt+F), which writes nothing.
+#include "data/audit.h"
 #include "tst_bomba_fixture.h"
 
 #include "screens/forecourt/conferencia_precos.h"
@@ -190,6 +191,7 @@ class TstBombaConferencia : public QObject
         Tela t(QStringLiteral("cadastro_bomba"));
         ABRE_BOMBA(p, t);
         tela(t)->automacao().setEsperaLeitura(300ms);
+        const qint64 semeada = qpx::verifyAuditChain(db.db()).lastSequence;
 
         t.tecla(Qt::Key_F3);
         t.tecla(Qt::Key_Return);
@@ -229,6 +231,32 @@ class TstBombaConferencia : public QObject
         QList<Evento::Tipo> esperados{Evento::Tipo::LeituraPreco, envio};
         if (ligada) esperados << Evento::Tipo::LeituraPreco;
         QCOMPARE(tipos, esperados);
+
+        // The trail: the register's change, the price sent, and what the
+        // pump read back when that is on.
+        QStringList trilha;
+        for (const qpx::AuditRow& r : qpx::readAuditRows(db.db(), {})) {
+            if (r.sequence <= semeada) continue;
+            QStringList mudou;
+            for (const qpx::AuditChange& c : qpx::auditChangesFromJson(r.changes))
+                mudou << c.column + ": " + c.before + " -> " + c.after;
+            trilha << r.operation + ' ' + r.key + " | " + mudou.join("; ");
+        }
+        QStringList esperada{
+            "Alteração Empresa=1, Codigo=9 | Preco de Venda: 5,899 -> 6,19",
+            "Preço na bomba Empresa=1, Codigo=9 | Preço na bomba: 5,899 -> 6,190; Combustível: "
+            "G -> G; Resposta da bomba:  -> Comando Enviado"};
+        if (ligada)
+            esperada << "Conferência de preço Empresa=1, Codigo=9 | Preço enviado:  -> 6,190; "
+                        "Preço lido na bomba:  -> " +
+                            QString(registro)
+                                .replace(QStringLiteral(" Confirmado"),
+                                         QStringLiteral("; Conferência:  -> "
+                                                        "Confirmado"))
+                                .replace(QStringLiteral(" Não confirmado"),
+                                         QStringLiteral("; Conferência:  -> Não confirmado"));
+        QCOMPARE(trilha, esperada);
+        QCOMPARE(qpx::verifyAuditChain(db.db()).brokenAt, 0);
 
         const QStringList log = qpx::test::Ambiente::linhasDoLog();
         const QStringList conferencias = log.filter(QStringLiteral("Conferência do Preço Enviado"));

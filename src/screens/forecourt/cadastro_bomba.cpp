@@ -2,6 +2,7 @@
 
 #include "automation/automacaolink.h"
 #include "data/acesso.h"
+#include "data/audit.h"
 #include "data/database.h"
 #include "data/dialect.h"
 #include "data/entities.h"
@@ -274,8 +275,34 @@ void CadastroBomba::DepoisDeGravar()
 
 void CadastroBomba::precoEnviadoABomba(const EnvioPreco& envio)
 {
-    // Audit trail: the outcome of every set-price command is known here.
-    Q_UNUSED(envio);
+    // The set-price frame has no reply: what the trail can tell is whether
+    // it went out.
+    auditaNaBomba(auditop::kPriceSent, envio.bico,
+                  {{QStringLiteral("Preço na bomba"), precoDaBomba(envio.precoAnterior),
+                    precoDaBomba(envio.precoNovo)},
+                   {QStringLiteral("Combustível"), envio.combustivel, envio.combustivel},
+                   {QStringLiteral("Resposta da bomba"), QString(),
+                    envio.enviado ? QStringLiteral("Comando Enviado")
+                                  : QStringLiteral("Comando não enviado")}});
+}
+
+void CadastroBomba::auditaNaBomba(const QString& operacao, int bico,
+                                  const QList<AuditChange>& mudancas)
+{
+    Database& db = entidade().database();
+    if (!db.auditContext()) return;
+    const AuditEntry entrada{
+        entidade().table().name, operacao,
+        auditKeyText(entidade().table(), {int(globals().DadosChamada.Empresa), bico}), mudancas};
+    QString erro;
+    if (writeAuditEvent(db, entrada, &erro)) return;
+    // The pump has the price already: what could not be recorded is told,
+    // in the daily log and to the user.
+    m_link->registraNoLog(QStringLiteral(" - Trilha de auditoria não gravada: ") + erro);
+    msgExclamation(QStringLiteral("Não foi possível registrar na trilha de auditoria o preço do "
+                                  "bico %1.")
+                       .arg(bico),
+                   kTituloPreco, erro);
 }
 
 void CadastroBomba::leDeVolta(int bico, Money precoEnviado)
@@ -296,8 +323,13 @@ void CadastroBomba::leDeVolta(int bico, Money precoEnviado)
 
 void CadastroBomba::leituraDeVoltaConferida(const LeituraDeVolta& leitura)
 {
-    // Audit trail: every read-back comparison is known here.
     const QString lido = leitura.precoLido ? precoDaBomba(*leitura.precoLido) : leitura.semPreco;
+    auditaNaBomba(
+        auditop::kPriceReadBack, leitura.bico,
+        {{QStringLiteral("Preço enviado"), QString(), precoDaBomba(leitura.precoEnviado)},
+         {QStringLiteral("Preço lido na bomba"), QString(), lido},
+         {QStringLiteral("Conferência"), QString(),
+          leitura.confirmado ? QStringLiteral("Confirmado") : QStringLiteral("Não confirmado")}});
     m_link->registraNoLog(
         QStringLiteral(" - Conferência do Preço Enviado: Bico=") + QString::number(leitura.bico) +
         QStringLiteral(" Preço Enviado=") + precoDaBomba(leitura.precoEnviado) +

@@ -17,6 +17,7 @@
 // sent to the pump is read back one tick later and compared; and the button
 // "Conferir preços" reads every nozzle's price from the pump and shows it
 // beside the register's, writing nothing.
+#include "data/audit.h"
 #include "screens/framework/cadastro.h"
 #include "services/money.h"
 
@@ -88,6 +89,8 @@ class CadastroBomba : public Cadastro
     void precoEnviadoABomba(const EnvioPreco& envio);
     void leDeVolta(int bico, Money precoEnviado);
     void leituraDeVoltaConferida(const LeituraDeVolta& leitura);
+    // A row of the audit trail for what the pump was sent or answered.
+    void auditaNaBomba(const QString& operacao, int bico, const QList<AuditChange>& mudancas);
     void entradaPrecoVenda();
     void precoLido(const QString& texto);
     std::optional<QString> converteBico(int bico);
