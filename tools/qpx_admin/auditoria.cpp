@@ -3,9 +3,13 @@
 #include "data/audit.h"
 #include "data/database.h"
 #include "estacao.h"
+#include "services/csv.h"
 
 #include <QDate>
+#include <QFile>
 #include <QTextStream>
+
+#include <optional>
 
 namespace {
 
@@ -15,17 +19,6 @@ QString alteracoesLegiveis(const QString& json)
     for (const qpx::AuditChange& c : qpx::auditChangesFromJson(json))
         partes << QStringLiteral("%1: %2 -> %3").arg(c.column, c.before, c.after);
     return partes.join(QStringLiteral("; "));
-}
-
-// A spreadsheet opens it as Brazilian users expect: ";" between fields,
-// quotes around a field that holds one, and nothing it would take as a formula.
-QString campoCsv(const QString& texto)
-{
-    QString t = texto;
-    if (!t.isEmpty() && QStringLiteral("=+-@\t\r").contains(t.front())) t.prepend(u'\'');
-    if (t.contains(u';') || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r'))
-        t = u'"' + t.replace(u'"', QStringLiteral("\"\"")) + u'"';
-    return t;
 }
 
 int verificar(qpx::Database& db)
@@ -83,34 +76,52 @@ int auditoria(const QStringList& args)
     try {
         if (verifica) return verificar(*db);
         const bool csv = o->tem("--csv");
-        if (csv)
-            saida() << QChar(0xFEFF)
-                    << "Sequência;Momento;Estação;Usuário;Nome do usuário;Empresa;Tela;Tabela;"
-                       "Operação;Chave;Alterações\r\n";
+        QFile arquivo;
+        std::optional<qpx::csv::Writer> planilha;
+        if (csv) {
+            saida().flush();
+            arquivo.open(stdout, QIODevice::WriteOnly);
+            planilha.emplace(arquivo);
+            for (const char* titulo :
+                 {"Sequência", "Momento", "Estação", "Usuário", "Nome do usuário", "Empresa",
+                  "Tela", "Tabela", "Operação", "Chave", "Alterações"})
+                planilha->text(QString::fromUtf8(titulo));
+            planilha->endRow();
+        }
         qint64 linhas = 0;
         qpx::forEachAuditRow(*db, filtro, [&](const qpx::AuditRow& r) {
             ++linhas;
-            const QStringList campos{QString::number(r.sequence),
-                                     r.moment,
-                                     r.station,
-                                     QString::number(r.user),
-                                     r.userName,
-                                     QString::number(r.company),
-                                     r.screen,
-                                     r.table,
-                                     r.operation,
-                                     r.key,
-                                     alteracoesLegiveis(r.changes)};
+            const QString alteracoes = alteracoesLegiveis(r.changes);
             if (csv) {
-                QStringList quoted;
-                for (const QString& c : campos)
-                    quoted << campoCsv(c);
-                saida() << quoted.join(u';') << "\r\n";
-            } else {
-                saida() << campos.mid(0, 10).join(QStringLiteral(" | ")) << Qt::endl;
-                if (!campos.last().isEmpty()) saida() << "    " << campos.last() << Qt::endl;
+                planilha->number(r.sequence);
+                for (const QString& t : {r.moment, r.station})
+                    planilha->text(t);
+                planilha->number(r.user);
+                planilha->text(r.userName);
+                planilha->number(r.company);
+                for (const QString& t : {r.screen, r.table, r.operation, r.key, alteracoes})
+                    planilha->text(t);
+                planilha->endRow();
+                return;
             }
+            saida() << QStringList{QString::number(r.sequence),
+                                   r.moment,
+                                   r.station,
+                                   QString::number(r.user),
+                                   r.userName,
+                                   QString::number(r.company),
+                                   r.screen,
+                                   r.table,
+                                   r.operation,
+                                   r.key}
+                           .join(QStringLiteral(" | "))
+                    << Qt::endl;
+            if (!alteracoes.isEmpty()) saida() << "    " << alteracoes << Qt::endl;
         });
+        if (planilha && !planilha->finish()) {
+            saidaErro() << "Falha ao escrever a planilha: " << planilha->errorString() << Qt::endl;
+            return 1;
+        }
         if (!csv) saida() << linhas << " registro(s)." << Qt::endl;
         saida().flush();
     } catch (const qpx::DbError& e) {
