@@ -3,6 +3,7 @@
 #include "services/csv.h"
 #include "services/filechooser.h"
 #include "services/messages.h"
+#include "ui/units.h"
 
 #include <QApplication>
 #include <QDir>
@@ -126,6 +127,9 @@ ExportResult exportToSpreadsheet(GridSource& source, const SpreadsheetExport& wh
             QStringLiteral("Cancelar"), 0, int(qMin<qint64>(*total, INT_MAX)), parent);
         progress->setObjectName(QStringLiteral("frm_progresso"));
         progress->setWindowTitle(kTitulo);
+        // Its text alone makes it narrower than the window frame needs for
+        // the whole title.
+        progress->setMinimumWidth(twipsToPixels(5400));
         progress->setWindowModality(Qt::WindowModal);
         progress->setAutoReset(false);
         progress->setAutoClose(false);
