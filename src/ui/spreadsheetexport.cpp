@@ -35,27 +35,26 @@ QString& lastFolder()
     return folder;
 }
 
+// Amounts, whole numbers and dates as the spreadsheet's own numbers and
+// dates; flags and texts as the grid's cell shows them (its "Sim"/"Não").
 void writeValue(csv::Writer& csv, const SpreadsheetColumn& c, const QVariant& v)
 {
     if (v.isNull()) return csv.empty();
-    if (v.userType() == qMetaTypeId<Money>()) return csv.number(v.value<Money>());
+    if (v.userType() == qMetaTypeId<Money>()) return csv.value(v);
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Long:
+    case QMetaType::ULong:
     case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
     case QMetaType::QDate:
     case QMetaType::QDateTime:
         return csv.value(v);
-    case QMetaType::Double:
-    case QMetaType::Float:
-        // A column of no declared kind, as the engine gave it: a number all
-        // the same, never a text to guard.
-        if (const auto m = Money::fromDecimalString(QString::number(v.toDouble(), 'f', 4)))
-            return csv.number(*m);
-        return csv.text(cellText(c.column, v));
     default:
         return csv.text(cellText(c.column, v));
     }
