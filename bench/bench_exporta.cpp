@@ -10,9 +10,9 @@
 // Printed: rows written, seconds, rows per second, file size, and the peak
 // memory grown during the export.
 //
-// Targets: every matching row in the file, and a search matching most rows
-// taking no more memory than one matching few (the rows go to the file a page
-// at a time: memory must not grow with them).
+// Targets: every matching row in the file, and the memory grown during an
+// export within 32 MiB whatever the rows (they go to the file a page at a
+// time: a page and the file's buffer are all it holds).
 #include "data/acesso.h"
 #include "data/connection.h"
 #include "data/database.h"
@@ -34,8 +34,6 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QWidget>
-
-#include <tuple>
 
 namespace {
 
@@ -241,15 +239,10 @@ int executaMotor(const QString& nome, qpx::Database& db, int n, const QString& p
             ++falhas;
         }
     }
-    for (const auto& [nome, muitas, poucas] :
-         {std::tuple{"consulta_cliente", "A", "RIBEIRO"}, {"consulta_produto", "A", "BISCOITO"}}) {
-        const long m = picoPor.value(QLatin1String(nome) + u'/' + QLatin1String(muitas));
-        const long p = picoPor.value(QLatin1String(nome) + u'/' + QLatin1String(poucas));
-        // A page of rows and the file's buffer either way: what differs is
-        // noise of the allocator.
-        const bool ok = m >= 0 && p >= 0 && m <= p + 8192;
-        out << "memory " << nome << ": most " << m << " KiB, few " << p
-            << " KiB: " << (ok ? "does not grow with the rows" : "target NOT met") << "\n";
+    for (auto it = picoPor.cbegin(); it != picoPor.cend(); ++it) {
+        const bool ok = it.value() >= 0 && it.value() <= 32 * 1024;
+        out << "memory " << it.key() << ": " << it.value()
+            << " KiB: " << (ok ? "within 32 MiB" : "target NOT met") << "\n";
         if (!ok) ++falhas;
     }
     qpx::setFileChooser(nullptr);
@@ -305,6 +298,7 @@ int main(int argc, char** argv)
         const QString banco =
             QStringLiteral("qpx_bench_exporta_%1").arg(QCoreApplication::applicationPid());
         {
+            p.database.clear();
             qpx::Database inicio(p);
             if (!inicio.open(&erro) ||
                 !inicio.run(

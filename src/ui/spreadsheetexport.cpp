@@ -23,10 +23,12 @@ namespace {
 const QString kTitulo = QStringLiteral("Exportar para Planilha");
 const QString kErro = QStringLiteral("Erro de Exportação");
 
-// Rows read by one statement: big enough that the statements cost little
-// beside the writing, small enough that a station waiting to write waits for
-// one page at most, and that the dialog answers a cancel at once.
-constexpr int kPageRows = 2000;
+// Rows read by one statement. A search whose order no index gives costs its
+// engine a pass over every matching row for each page, so the pages are
+// large; small enough still that a station waiting to write waits for one
+// page at most, that a page of the widest lookup holds a few megabytes, and
+// that the dialog answers a cancel within a fraction of a second.
+constexpr int kPageRows = 5000;
 
 // The folder chosen last in this run, offered again.
 QString& lastFolder()
@@ -117,7 +119,7 @@ ExportResult exportToSpreadsheet(GridSource& source, const SpreadsheetExport& wh
 
     if (!file.open(QIODevice::WriteOnly)) return notWritten(file.errorString());
     working(true);
-    const std::optional<qint64> total = source.count();
+    const std::optional<qint64> total = what.expectedRows ? what.expectedRows : source.count();
     if (!total) return notRead(source.error());
     if (*total > kRowsWithProgress) {
         working(false);

@@ -21,6 +21,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace qpx::ui {
@@ -35,6 +37,9 @@ struct SpreadsheetExport
 {
     QString fileName; // the name proposed, without a folder
     QList<SpreadsheetColumn> columns;
+    // The rows of the source, where the caller has counted them (a grid
+    // has); otherwise the source counts them.
+    std::optional<qint64> expectedRows;
 };
 
 enum class ExportResult {
