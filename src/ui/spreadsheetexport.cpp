@@ -146,9 +146,39 @@ ExportResult exportToSpreadsheet(GridSource& source, const SpreadsheetExport& wh
     csv.endRow();
 
     qint64 written = 0;
+    // Between pages (or as many rows of one statement) the dialog shows how
+    // far it is and answers its button: its button, Esc or its close box
+    // each end the export.
+    auto goOn = [&] {
+        if (!progress) return true;
+        // Rows stored since the count may make more than it said.
+        progress->setValue(int(qMin<qint64>(written, progress->maximum())));
+        QCoreApplication::processEvents();
+        return !progress->wasCanceled() && progress->isVisible();
+    };
+    if (source.readsThrough()) {
+        bool cancelled = false;
+        bool full = true;
+        const bool read = source.readThrough([&](const GridRow& r) {
+            for (const SpreadsheetColumn& c : what.columns)
+                writeValue(csv, c, r.values.value(c.field));
+            if (!csv.endRow()) return full = false;
+            if (++written % kPageRows == 0 && !goOn()) {
+                cancelled = true;
+                return false;
+            }
+            return true;
+        });
+        if (!full) return notWritten(csv.errorString());
+        if (cancelled) {
+            file.cancelWriting();
+            return ExportResult::Abandoned;
+        }
+        if (!read) return notRead(source.error());
+    }
     GridRow last;
     bool first = true;
-    for (;;) {
+    while (!source.readsThrough()) {
         const std::optional<QList<GridRow>> rows = source.after(first ? nullptr : &last, kPageRows);
         if (!rows) return notRead(source.error());
         for (const GridRow& r : *rows) {
@@ -157,17 +187,9 @@ ExportResult exportToSpreadsheet(GridSource& source, const SpreadsheetExport& wh
             if (!csv.endRow()) return notWritten(csv.errorString());
         }
         written += rows->size();
-        if (progress) {
-            // Rows stored since the count may make more than it said.
-            progress->setValue(int(qMin<qint64>(written, progress->maximum())));
-            // The dialog answers its button between pages, also when the
-            // value stayed.
-            QCoreApplication::processEvents();
-            // Its button, Esc or its close box: each of them ends the export.
-            if (progress->wasCanceled() || !progress->isVisible()) {
-                file.cancelWriting();
-                return ExportResult::Abandoned;
-            }
+        if (!goOn()) {
+            file.cancelWriting();
+            return ExportResult::Abandoned;
         }
         if (rows->size() < kPageRows) break;
         last = rows->constLast();
