@@ -436,6 +436,8 @@ Dialect::Traits mariadbTraits()
     // Its collation pads with blanks ("G" = "G "); the lengths tell them
     // apart, and the key's index still finds the row by the equality.
     t.keyTextEquality = QStringLiteral("(%1 = ? AND CHAR_LENGTH(%1) = CHAR_LENGTH(?))");
+    // InnoDB reads a snapshot: a long read keeps no other station waiting.
+    t.readsHoldWriters = false;
     return t;
 }
 

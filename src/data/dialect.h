@@ -50,6 +50,9 @@ class Dialect
         // blanks counting: where the columns ignore them (PAD SPACE), the
         // lengths are compared too.
         QString keyTextEquality = QStringLiteral("%1 = ?");
+        // A read left open makes other stations' writes wait (a file
+        // database's lock); false where the server reads from a snapshot.
+        bool readsHoldWriters = true;
     };
 
     explicit Dialect(Traits traits) : t(std::move(traits)) {}

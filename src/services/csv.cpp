@@ -83,6 +83,11 @@ QString valueField(const QVariant& value)
     case QMetaType::ULongLong:
     case QMetaType::UChar:
         return QString::number(value.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 15).replace(u'.', u',');
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("Verdadeiro") : QStringLiteral("Falso");
     case QMetaType::QDate:
         return dateField(value.toDate());
     case QMetaType::QDateTime: {

@@ -41,8 +41,10 @@ QString textField(const QString& text);
 QString moneyField(Money amount, int decimals = -1);
 QString dateField(const QDate& date);
 // By the value's type: Money, whole numbers, dates (a date and time at
-// midnight as its date) as above; null as an empty field; anything else
-// (bools, texts) as text.
+// midnight as its date) as above; a double that an engine gave for a column
+// of no declared kind as its decimal text with a comma; a flag as
+// "Verdadeiro" or "Falso", which the spreadsheet reads as its own true and
+// false; null as an empty field; anything else as text.
 QString valueField(const QVariant& value);
 
 // Writes rows to a device, buffered: the device sees whole rows only.

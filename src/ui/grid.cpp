@@ -181,6 +181,11 @@ std::optional<QList<GridRow>> GridSource::at(qint64, int)
     return std::nullopt;
 }
 
+bool GridSource::readThrough(const std::function<bool(const GridRow&)>&)
+{
+    return false;
+}
+
 namespace {
 
 class ReadAheadSource final : public GridSource

@@ -103,6 +103,13 @@ class GridSource
     // reading the rows before (LIMIT/OFFSET), for a drag into the middle.
     virtual bool canSeek() const { return false; }
     virtual std::optional<QList<GridRow>> at(qint64 first, int n);
+    // Every row from the first, in one statement read to its end and handed
+    // to `row` one at a time (it returns false to stop): for a source whose
+    // engine lets other stations write meanwhile, where one statement costs
+    // less than many pages. False when the read failed or the source has
+    // none (readsThrough()).
+    virtual bool readsThrough() const { return false; }
+    virtual bool readThrough(const std::function<bool(const GridRow&)>& row);
     virtual GridError error() const = 0;
 };
 

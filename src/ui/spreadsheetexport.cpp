@@ -3,6 +3,7 @@
 #include "services/csv.h"
 #include "services/filechooser.h"
 #include "services/messages.h"
+#include "ui/units.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,10 +23,12 @@ namespace {
 const QString kTitulo = QStringLiteral("Exportar para Planilha");
 const QString kErro = QStringLiteral("Erro de Exportação");
 
-// Rows read by one statement: big enough that the statements cost little
-// beside the writing, small enough that a station waiting to write waits for
-// one page at most, and that the dialog answers a cancel at once.
-constexpr int kPageRows = 2000;
+// Rows read by one statement. A search whose order no index gives costs its
+// engine a pass over every matching row for each page, so the pages are
+// large; small enough still that a station waiting to write waits for one
+// page at most, that a page of the widest lookup holds a few megabytes, and
+// that the dialog answers a cancel within a fraction of a second.
+constexpr int kPageRows = 5000;
 
 // The folder chosen last in this run, offered again.
 QString& lastFolder()
@@ -34,27 +37,26 @@ QString& lastFolder()
     return folder;
 }
 
+// Amounts, whole numbers and dates as the spreadsheet's own numbers and
+// dates; flags and texts as the grid's cell shows them (its "Sim"/"Não").
 void writeValue(csv::Writer& csv, const SpreadsheetColumn& c, const QVariant& v)
 {
     if (v.isNull()) return csv.empty();
-    if (v.userType() == qMetaTypeId<Money>()) return csv.number(v.value<Money>());
+    if (v.userType() == qMetaTypeId<Money>()) return csv.value(v);
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Long:
+    case QMetaType::ULong:
     case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
     case QMetaType::QDate:
     case QMetaType::QDateTime:
         return csv.value(v);
-    case QMetaType::Double:
-    case QMetaType::Float:
-        // A column of no declared kind, as the engine gave it: a number all
-        // the same, never a text to guard.
-        if (const auto m = Money::fromDecimalString(QString::number(v.toDouble(), 'f', 4)))
-            return csv.number(*m);
-        return csv.text(cellText(c.column, v));
     default:
         return csv.text(cellText(c.column, v));
     }
@@ -117,7 +119,7 @@ ExportResult exportToSpreadsheet(GridSource& source, const SpreadsheetExport& wh
 
     if (!file.open(QIODevice::WriteOnly)) return notWritten(file.errorString());
     working(true);
-    const std::optional<qint64> total = source.count();
+    const std::optional<qint64> total = what.expectedRows ? what.expectedRows : source.count();
     if (!total) return notRead(source.error());
     if (*total > kRowsWithProgress) {
         working(false);
@@ -126,6 +128,9 @@ ExportResult exportToSpreadsheet(GridSource& source, const SpreadsheetExport& wh
             QStringLiteral("Cancelar"), 0, int(qMin<qint64>(*total, INT_MAX)), parent);
         progress->setObjectName(QStringLiteral("frm_progresso"));
         progress->setWindowTitle(kTitulo);
+        // Its text alone makes it narrower than the window frame needs for
+        // the whole title.
+        progress->setMinimumWidth(twipsToPixels(5400));
         progress->setWindowModality(Qt::WindowModal);
         progress->setAutoReset(false);
         progress->setAutoClose(false);
@@ -141,9 +146,39 @@ ExportResult exportToSpreadsheet(GridSource& source, const SpreadsheetExport& wh
     csv.endRow();
 
     qint64 written = 0;
+    // Between pages (or as many rows of one statement) the dialog shows how
+    // far it is and answers its button: its button, Esc or its close box
+    // each end the export.
+    auto goOn = [&] {
+        if (!progress) return true;
+        // Rows stored since the count may make more than it said.
+        progress->setValue(int(qMin<qint64>(written, progress->maximum())));
+        QCoreApplication::processEvents();
+        return !progress->wasCanceled() && progress->isVisible();
+    };
+    if (source.readsThrough()) {
+        bool cancelled = false;
+        bool full = true;
+        const bool read = source.readThrough([&](const GridRow& r) {
+            for (const SpreadsheetColumn& c : what.columns)
+                writeValue(csv, c, r.values.value(c.field));
+            if (!csv.endRow()) return full = false;
+            if (++written % kPageRows == 0 && !goOn()) {
+                cancelled = true;
+                return false;
+            }
+            return true;
+        });
+        if (!full) return notWritten(csv.errorString());
+        if (cancelled) {
+            file.cancelWriting();
+            return ExportResult::Abandoned;
+        }
+        if (!read) return notRead(source.error());
+    }
     GridRow last;
     bool first = true;
-    for (;;) {
+    while (!source.readsThrough()) {
         const std::optional<QList<GridRow>> rows = source.after(first ? nullptr : &last, kPageRows);
         if (!rows) return notRead(source.error());
         for (const GridRow& r : *rows) {
@@ -152,17 +187,9 @@ ExportResult exportToSpreadsheet(GridSource& source, const SpreadsheetExport& wh
             if (!csv.endRow()) return notWritten(csv.errorString());
         }
         written += rows->size();
-        if (progress) {
-            // Rows stored since the count may make more than it said.
-            progress->setValue(int(qMin<qint64>(written, progress->maximum())));
-            // The dialog answers its button between pages, also when the
-            // value stayed.
-            QCoreApplication::processEvents();
-            // Its button, Esc or its close box: each of them ends the export.
-            if (progress->wasCanceled() || !progress->isVisible()) {
-                file.cancelWriting();
-                return ExportResult::Abandoned;
-            }
+        if (!goOn()) {
+            file.cancelWriting();
+            return ExportResult::Abandoned;
         }
         if (rows->size() < kPageRows) break;
         last = rows->constLast();

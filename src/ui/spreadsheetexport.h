@@ -2,7 +2,8 @@
 // Saves every row of a grid's source as a spreadsheet file (services/csv.h):
 // asks for the file's name through the file chooser, reads the rows forward
 // a page at a time (each page a statement of its own, as the grid reads them:
-// no read stays open on a shared file database between pages), and writes
+// no read stays open on a shared file database between pages; a server that
+// reads from a snapshot gives them in one statement), and writes
 // them through a QSaveFile, so the file is complete or not there at all: a
 // cancel, a failure or a refusal leaves no file and no piece of one, and a
 // file of the same name as it was. A large result shows a progress dialog
@@ -21,6 +22,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace qpx::ui {
@@ -35,6 +38,9 @@ struct SpreadsheetExport
 {
     QString fileName; // the name proposed, without a folder
     QList<SpreadsheetColumn> columns;
+    // The rows of the source, where the caller has counted them (a grid
+    // has); otherwise the source counts them.
+    std::optional<qint64> expectedRows;
 };
 
 enum class ExportResult {

@@ -83,6 +83,8 @@ class tst_Csv : public QObject
         row("numbers not guarded", {m("-5"), -5}, "-5;-5");
         row("guard only at the start", {"A=B", "1-2"}, "A=B;1-2");
         row("empty text", {"", "X"}, ";X");
+        row("flags", {true, false}, "Verdadeiro;Falso");
+        row("engine's double", {-2.5, 1e-3}, "-2,5;0,001");
     }
 
     void fields()

@@ -531,6 +531,8 @@ void Consulta::exportaPlanilha()
             continue;
         e.columns << ui::SpreadsheetColumn{m_modelo->columns().at(c), c};
     }
+    // The grid's count, once it has one, spares the export counting again.
+    if (m_modelo->ensureCounted()) e.expectedRows = m_modelo->totalRows();
     // Read anew from the first row: the grid holds only the pages it showed.
     KeysetSource fonte(acessoDados(), *m_pesquisa);
     ui::exportToSpreadsheet(fonte, e, this);
