@@ -6,6 +6,7 @@
 #include "data/entities/bomba.h"
 #include "data/entities/produto.h"
 #include "data/entity.h"
+#include "productstore.h"
 #include "rowvalues.h"
 #include "services/globals.h"
 #include "testdb.h"
@@ -20,19 +21,6 @@ namespace {
 
 const AuditContext kContexto{QStringLiteral("cadastro_banco"), 7, QStringLiteral("Ana Souza"), 1,
                              QStringLiteral("CAIXA-02")};
-
-Money money(const char* text)
-{
-    return *Money::fromDecimalString(QString::fromLatin1(text));
-}
-
-bool put(Entity& e, const QList<std::pair<QString, QVariant>>& values)
-{
-    e.clear();
-    for (const auto& [column, value] : values)
-        if (!e.setValue(column, value)) return false;
-    return e.Inclui();
-}
 
 // "Tabela Operacao Chave | coluna: antes -> depois; ..." for each row, in order.
 QStringList trail(Database& db)
@@ -64,40 +52,6 @@ QString snapshot(Database& db, const QStringList& tables)
             out << t + u' ' + it.value().join(u';');
     }
     return out.join(u'\n');
-}
-
-// Product 1 at 5.50 in two companies' stock and on two nozzles of company 1.
-bool productFixture(Database& db)
-{
-    ProdutoEntity produto(db);
-    Entity estoque(db, *findTable(u"Estoque"));
-    BombaEntity bomba(db);
-    const QVariant preco = QVariant::fromValue(money("5.5"));
-    if (!put(produto, {{"Codigo", 1}, {"Nome", "Diesel"}, {"Preco de Venda", preco}})) return false;
-    for (int empresa : {1, 2})
-        if (!put(estoque,
-                 {{"Empresa", empresa}, {"Codigo do Produto2", 1}, {"Preco de Venda", preco}}))
-            return false;
-    for (int bico : {1, 2})
-        if (!put(bomba, {{"Empresa", 1},
-                         {"Codigo", bico},
-                         {"Codigo do Produto", 1},
-                         {"Preco de Venda", preco}}))
-            return false;
-    return true;
-}
-
-// The price change as the product register's Ok makes it.
-bool storeNewPrice(Database& db, const char* price, QString* error)
-{
-    ProdutoEntity produto(db);
-    BombaEntity bombas(db);
-    if (!produto.Localiza({1})) return false;
-    produto.setValue(u"Preco de Venda", QVariant::fromValue(money(price)));
-    bombas.setValue(u"Preco de Venda", QVariant::fromValue(money(price)));
-    const bool ok = produto.Altera(1, 0, &bombas);
-    *error = produto.lastError();
-    return ok;
 }
 
 } // namespace
@@ -187,7 +141,7 @@ class TestAudit : public QObject
         QFETCH(QString, engine);
         QPX_SCRATCH_DATABASE(scratch, engine);
         Database& db = scratch.db();
-        QVERIFY(productFixture(db));
+        QVERIFY(productWithStockAndNozzles(db));
         db.setAuditContext(kContexto);
         QString error;
         QVERIFY2(storeNewPrice(db, "6.1", &error), qPrintable(error));
@@ -216,7 +170,7 @@ class TestAudit : public QObject
         QFETCH(QString, engine);
         QPX_SCRATCH_DATABASE(scratch, engine);
         Database& db = scratch.db();
-        QVERIFY(productFixture(db));
+        QVERIFY(productWithStockAndNozzles(db));
         Entity banco(db, *findTable(u"Bancos"));
         QVERIFY(put(banco, {{"Codigo", 1}, {"Nome", "Banco Um"}}));
         db.setAuditContext(kContexto);

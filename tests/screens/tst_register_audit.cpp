@@ -38,6 +38,8 @@ class TstRegisterAudit : public QObject
         QPX_SCRATCH_DATABASE(db, engine);
         Ambiente amb(db);
         QVERIFY(amb.bancos({1}));
+        // The trail from here on: what the user does on the screen.
+        QVERIFY(db.db().run(QStringLiteral("DELETE FROM Auditoria")));
         db.db().setAuditContext(
             qpx::AuditContext{kBanco, 4, QStringLiteral("Rita"), 1, QStringLiteral("ESCRITORIO")});
         Tela t(kBanco);
