@@ -13,6 +13,8 @@ shots=(
     # register reads from the (simulated) pump controller; End leaves the
     # selection, whose highlight hides the tail of the comma.
     "cadastro_bomba|cadastro_bomba|F3 alt+v espera espera End"
+    # Alt+F: every nozzle's price read from the pump beside the register's.
+    "conferencia_precos|cadastro_bomba|alt+f espera espera"
     "cadastro_produto|cadastro_produto|"
     "cadastro_cliente|cadastro_cliente|"
     "cadastro_aliquota|cadastro_aliquota|"

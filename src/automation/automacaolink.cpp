@@ -99,6 +99,12 @@ qint16 PortaDaAutomacao()
     return ok ? porta : qint16(2);
 }
 
+bool ConferePrecoEnviado()
+{
+    return LeIni(QStringLiteral("CUPOM FISCAL"), QStringLiteral("Confere Preco Enviado"),
+                 kArquivoQpxIni) == QLatin1String("SIM");
+}
+
 AutomacaoLink::AutomacaoLink(QObject* parent) : QObject(parent)
 {
     m_timer.setObjectName(QStringLiteral("TimerAutomacao"));
@@ -381,16 +387,21 @@ void AutomacaoLink::solicitaPrecoAtual(int codigoBico)
 
 void AutomacaoLink::AutomacaoEnviaComandoPrecoAtual(const QString& pBico)
 {
+    // A frame that never left has no reply to wait for.
+    if (!enviaQuadroLeitura(pBico)) return;
+    m_pendente = true;
+    m_timer.start();
+}
+
+bool AutomacaoLink::enviaQuadroLeitura(const QString& pBico)
+{
     // Clearing may find the device gone and close the port.
     if (m_porta.isOpen()) m_porta.clear(QSerialPort::Input);
     if (m_porta.isOpen()) m_porta.readAll();
     const QByteArray quadro = automacao::quadroLeituraPreco(pBico);
     CriaLogCupom(hora() + QStringLiteral(" - AutomacaoEnviaComandoPrecoAtual: x_string=") +
                  QString::fromLatin1(quadro));
-    // A frame that never left has no reply to wait for.
-    if (!escreve(quadro)) return;
-    m_pendente = true;
-    m_timer.start();
+    return escreve(quadro);
 }
 
 void AutomacaoLink::tick()
@@ -402,34 +413,76 @@ void AutomacaoLink::tick()
 
 void AutomacaoLink::AutomacaoBuscaPreco(const QString& pBico)
 {
+    const LeituraPreco lida = leResposta(pBico);
+    if (lida.resultado == LeituraPreco::Resultado::Ocupado) {
+        msgInformation(QStringLiteral("Não foi possível ler o preço."),
+                       QStringLiteral("Bico ") + pBico + QStringLiteral(" em uso!"));
+    } else if (lida.resultado == LeituraPreco::Resultado::Preco) {
+        m_pendente = false;
+        m_timer.stop();
+        emit precoLido(lida.precoTexto);
+    }
+    // Not a price for this nozzle: the field keeps what it holds.
+}
+
+AutomacaoLink::LeituraPreco AutomacaoLink::leResposta(const QString& pBico)
+{
+    using Resultado = LeituraPreco::Resultado;
     // Take in whatever the driver holds now, so the count is what has arrived.
     if (m_porta.isOpen()) m_porta.waitForReadyRead(0);
     const qint64 quantidade = m_porta.isOpen() ? m_porta.bytesAvailable() : 0;
     CriaLogCupom(hora() + QStringLiteral(" - Leitura de Preço pela Automação: x_quant=") +
                  QString::number(quantidade));
-    if (quantidade == automacao::kTamanhoRespostaOcupado) {
-        const QByteArray resposta = m_porta.read(quantidade);
+    const auto erro = [this](const QByteArray& resposta) {
         CriaLogCupom(hora() +
                      QStringLiteral(" - Erro na Leitura de Preço pela Automação: x_string=") +
                      QString::fromLatin1(resposta));
-        msgInformation(QStringLiteral("Não foi possível ler o preço."),
-                       QStringLiteral("Bico ") + pBico + QStringLiteral(" em uso!"));
-    } else if (quantidade == automacao::kTamanhoRespostaPreco) {
-        const QByteArray resposta = m_porta.read(quantidade);
-        const automacao::RespostaPreco r = automacao::interpretaResposta(resposta, pBico);
-        if (r.tipo != automacao::RespostaPreco::Tipo::Preco) {
-            // Not a price for this nozzle: the field keeps what it holds.
-            CriaLogCupom(hora() +
-                         QStringLiteral(" - Erro na Leitura de Preço pela Automação: x_string=") +
-                         QString::fromLatin1(resposta));
-            return;
-        }
-        CriaLogCupom(hora() + QStringLiteral(" - Leitura de Preço pela Automação: x_string=") +
-                     QString::fromLatin1(resposta));
-        m_pendente = false;
-        m_timer.stop();
-        emit precoLido(r.precoTexto);
+    };
+    if (quantidade == automacao::kTamanhoRespostaOcupado) {
+        erro(m_porta.read(quantidade));
+        return {Resultado::Ocupado};
     }
+    if (quantidade != automacao::kTamanhoRespostaPreco)
+        return {quantidade == 0 ? Resultado::SemResposta : Resultado::Invalida};
+    const QByteArray resposta = m_porta.read(quantidade);
+    const automacao::RespostaPreco r = automacao::interpretaResposta(resposta, pBico);
+    if (r.tipo != automacao::RespostaPreco::Tipo::Preco) {
+        erro(resposta);
+        return {Resultado::Invalida};
+    }
+    CriaLogCupom(hora() + QStringLiteral(" - Leitura de Preço pela Automação: x_string=") +
+                 QString::fromLatin1(resposta));
+    QString decimal = r.precoTexto;
+    decimal.replace(QLatin1Char(','), QLatin1Char('.'));
+    return {Resultado::Preco, Money::fromDecimalString(decimal).value_or(Money()), r.precoTexto};
+}
+
+AutomacaoLink::LeituraPreco AutomacaoLink::lePrecoAgora(int codigoBico)
+{
+    using Resultado = LeituraPreco::Resultado;
+    // The field's reading would take this reply for its own.
+    m_pendente = false;
+    m_timer.stop();
+    const QString pBico = ConverteBico(formataCodigo(codigoBico));
+    if (!enviaQuadroLeitura(pBico)) return {Resultado::NaoEnviada};
+    // Done at a complete reply: a price's length, or a busy reply with its
+    // closing parenthesis (the first five characters of a price have none).
+    const auto completa = [this] {
+        if (!m_porta.isOpen()) return true;
+        m_porta.waitForReadyRead(0);
+        const qint64 n = m_porta.bytesAvailable();
+        return n >= automacao::kTamanhoRespostaPreco ||
+               (n == automacao::kTamanhoRespostaOcupado && m_porta.peek(n).endsWith(')'));
+    };
+    const platform::WaitEnd fim =
+        platform::waitUntil(completa, m_esperaLeitura, std::chrono::milliseconds(5), m_guarda);
+    if (fim == platform::WaitEnd::Closing) return {Resultado::Interrompida};
+    return leResposta(pBico);
+}
+
+void AutomacaoLink::registraNoLog(const QString& texto)
+{
+    CriaLogCupom(hora() + texto);
 }
 
 bool AutomacaoLink::enviaPrecoNovo(int codigoBico, Money precoAnterior,

@@ -27,6 +27,10 @@ class WaitGuard;
 // 2 when it is missing or not a 16-bit number.
 qint16 PortaDaAutomacao();
 
+// Key "Confere Preco Enviado" of section "CUPOM FISCAL": only the exact "SIM"
+// has a price sent to the pump read back and compared. Off when missing.
+bool ConferePrecoEnviado();
+
 class AutomacaoLink : public QObject
 {
     Q_OBJECT
@@ -39,6 +43,7 @@ class AutomacaoLink : public QObject
 
     static constexpr int kIntervaloTimerMs = 500;
     static constexpr std::chrono::milliseconds kEsperaRespostaPadrao{7000};
+    static constexpr std::chrono::milliseconds kEsperaLeituraPadrao{kIntervaloTimerMs};
     static QString configuracaoSerial() { return QStringLiteral("9600,n,8,1"); }
 
     explicit AutomacaoLink(QObject* parent = nullptr);
@@ -53,6 +58,9 @@ class AutomacaoLink : public QObject
     // looks for the reply file meanwhile.
     void setEsperaResposta(std::chrono::milliseconds limite,
                            std::chrono::milliseconds intervalo = std::chrono::milliseconds(50));
+    // How long a price read that the screen waits for (lePrecoAgora) gives the
+    // controller to answer; one timer tick unless set otherwise.
+    void setEsperaLeitura(std::chrono::milliseconds limite) { m_esperaLeitura = limite; }
     // The screen's guard: while the exchange waits for the communicator, closing
     // the screen ends the wait at once and withdraws the request.
     void setGuarda(platform::WaitGuard* guarda);
@@ -93,6 +101,30 @@ class AutomacaoLink : public QObject
                         Money precoNovo);
     bool AutomacaoEnviaComandoPrecoNovo(const QString& pBico, Money preco);
 
+    // One price read that the caller waits for, with no message to the user:
+    // the read-price frame for the register's nozzle goes out, and the reply
+    // is taken as soon as it is complete or once the read's limit has passed,
+    // with the screen's events flowing meanwhile. A reading the sale-price
+    // field had asked for is dropped. Logged as the field's reading is.
+    struct LeituraPreco
+    {
+        enum class Resultado {
+            Preco,       // the nozzle's price
+            Ocupado,     // the nozzle is in use
+            SemResposta, // nothing came back in time
+            Invalida,    // something came back that is no price of this nozzle
+            NaoEnviada,  // the port is closed or refused the frame
+            Interrompida // the screen is closing
+        };
+        Resultado resultado = Resultado::SemResposta;
+        Money preco = {};        // Preco only
+        QString precoTexto = {}; // Preco only: "3,459"
+    };
+    LeituraPreco lePrecoAgora(int codigoBico);
+
+    // A line of the screen's own in the daily log, stamped with the link's time.
+    void registraNoLog(const QString& texto);
+
     bool leituraPendente() const { return m_pendente; }
     const QTimer& TimerAutomacao() const { return m_timer; }
 
@@ -111,6 +143,11 @@ class AutomacaoLink : public QObject
     // frame was sent for; solicitaPrecoAtual keeps the two together.
     void AutomacaoEnviaComandoPrecoAtual(const QString& pBico);
     void AutomacaoBuscaPreco(const QString& pBico);
+    // The receive buffer emptied, then the read-price frame logged and written.
+    bool enviaQuadroLeitura(const QString& pBico);
+    // What the receive buffer holds, judged by its length and logged; a
+    // count that is neither a price's nor a busy reply's stays in the buffer.
+    LeituraPreco leResposta(const QString& pBico);
     void tick();
     // The device is gone: logged, the port closed, any reading dropped.
     void portaPerdida();
@@ -131,6 +168,7 @@ class AutomacaoLink : public QObject
     FonteNomeHost m_nomeHost;
     std::chrono::milliseconds m_limiteResposta = kEsperaRespostaPadrao;
     std::chrono::milliseconds m_intervaloResposta{50};
+    std::chrono::milliseconds m_esperaLeitura = kEsperaLeituraPadrao;
     QPointer<platform::WaitGuard> m_guarda;
     bool m_comunicadorFechado = false;
 };

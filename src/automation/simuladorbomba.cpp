@@ -62,6 +62,10 @@ QByteArray MotorBomba::trataQuadro(const QByteArray& quadro, QList<Evento>* even
         return {};
     }
     if (q.tipo == QuadroRecebido::Tipo::PrecoNovo) {
+        if (m_ignoraPrecoNovo.contains(q.bico) || m_ignoraPrecoNovo.contains(QStringLiteral("*"))) {
+            eventos->append({Evento::Tipo::PrecoNovoIgnorado, q.bico, q.preco, quadro, {}});
+            return {};
+        }
         m_precos.insert(q.bico, q.preco);
         eventos->append({Evento::Tipo::PrecoNovo, q.bico, q.preco, quadro, {}});
         return {};
@@ -170,6 +174,9 @@ QString SimuladorBomba::descreve(const MotorBomba::Evento& e)
             .arg(e.bico, precoTexto(e.preco), quadro);
     case MotorBomba::Evento::Tipo::PrecoNovo:
         return QStringLiteral("PRECO NOVO bico=%1 preco=%2 quadro=%3")
+            .arg(e.bico, precoTexto(e.preco), quadro);
+    case MotorBomba::Evento::Tipo::PrecoNovoIgnorado:
+        return QStringLiteral("PRECO IGNORADO bico=%1 preco=%2 quadro=%3")
             .arg(e.bico, precoTexto(e.preco), quadro);
     case MotorBomba::Evento::Tipo::ChecksumInvalido:
         return QStringLiteral("CHECKSUM INVALIDO quadro=%1 esperado=%2")

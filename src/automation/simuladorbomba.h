@@ -24,10 +24,16 @@ class MotorBomba
 
     struct Evento
     {
-        enum class Tipo { LeituraPreco, PrecoNovo, ChecksumInvalido, QuadroDesconhecido };
+        enum class Tipo {
+            LeituraPreco,
+            PrecoNovo,
+            PrecoNovoIgnorado,
+            ChecksumInvalido,
+            QuadroDesconhecido
+        };
         Tipo tipo;
         QString bico;
-        Money preco; // the price replied (LeituraPreco) or set (PrecoNovo)
+        Money preco; // the price replied (LeituraPreco) or asked for (PrecoNovo*)
         QByteArray quadro;
         QByteArray checksumEsperado; // ChecksumInvalido only
     };
@@ -45,6 +51,16 @@ class MotorBomba
         m_respostas.insert(bico, resposta);
     }
 
+    // Set-price frames for `bico` ("*": every nozzle) are taken but the price
+    // stays: a pump in manual mode, a command that the controller dropped.
+    void defineIgnoraPrecoNovo(const QString& bico, bool ignora = true)
+    {
+        if (ignora)
+            m_ignoraPrecoNovo.insert(bico, true);
+        else
+            m_ignoraPrecoNovo.remove(bico);
+    }
+
     // Takes received bytes (frames may arrive in pieces) and returns what the
     // controller answers; what happened is appended to *eventos.
     QByteArray recebe(const QByteArray& bytes, QList<Evento>* eventos);
@@ -56,6 +72,7 @@ class MotorBomba
     QHash<QString, Money> m_precos;
     QHash<QString, Modo> m_modos;
     QHash<QString, QByteArray> m_respostas;
+    QHash<QString, bool> m_ignoraPrecoNovo;
     Money m_precoPadrao = Money::fromInteger(5);
 };
 

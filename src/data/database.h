@@ -18,6 +18,7 @@
 //   the same connection name (grid models keep their handle), and a read is
 //   repeated; a write whose outcome is unknown, and anything inside a
 //   transaction, is reported instead of repeated.
+#include "data/audit.h"
 #include "data/connection.h"
 #include "data/dialect.h"
 #include "data/recordset.h"
@@ -167,6 +168,11 @@ class Database
         return m_transactionDepth > 0;
     }
 
+    // While set, every change the entities make is written to the audit trail
+    // with it (see audit.h).
+    void setAuditContext(std::optional<AuditContext> context) { m_audit = std::move(context); }
+    const AuditContext* auditContext() const { return m_audit ? &*m_audit : nullptr; }
+
   private:
     struct Opening;
     // Waits for an opening under way (beginOpen), unless called by it.
@@ -208,6 +214,7 @@ class Database
     mutable std::unique_ptr<Opening> m_opening;
     // How beginOpen's opening went (opened, or why not), once waited for.
     mutable std::optional<std::pair<bool, QString>> m_openAside;
+    std::optional<AuditContext> m_audit;
 };
 
 // Commits when told, rolls back when it goes out of scope without commit().

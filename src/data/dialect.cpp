@@ -117,6 +117,8 @@ QString Dialect::columnDefinition(const ColumnDecl& column) const
     case ColumnKind::Text:
     case ColumnKind::Char:
         type = (column.kind == ColumnKind::Text ? t.typeText : t.typeChar);
+        if (column.kind == ColumnKind::Text && column.length > kLongTextLength)
+            type = t.typeLongText;
         if (type.contains(QLatin1String("%1"))) type = type.arg(column.length);
         type += t.textCollation;
         defaultValue = QStringLiteral("''");
@@ -388,7 +390,7 @@ Dialect::Traits sqliteTraits()
     t.topOne = false;
     t.likeEscapeClause = true;
     t.typeInteger16 = t.typeInteger32 = QStringLiteral("INTEGER");
-    t.typeText = t.typeChar = QStringLiteral("TEXT");
+    t.typeText = t.typeChar = t.typeLongText = QStringLiteral("TEXT");
     // Exact decimal text goes in; see Dialect::fromStored for why it comes back exact.
     t.typeMoney = QStringLiteral("NUMERIC");
     t.typeDate = t.typeTime = QStringLiteral("TEXT");
@@ -425,6 +427,8 @@ Dialect::Traits mariadbTraits()
     // VARCHAR for fixed codes too: CHAR columns lose trailing blanks on reading.
     t.typeText = QStringLiteral("VARCHAR(%1)");
     t.typeChar = QStringLiteral("VARCHAR(%1)");
+    t.typeLongText = QStringLiteral("MEDIUMTEXT");
+    t.lockRows = QStringLiteral(" FOR UPDATE");
     t.typeMoney = QStringLiteral("DECIMAL(19,4)");
     t.typeDate = QStringLiteral("DATE");
     t.typeTime = QStringLiteral("TIME");
@@ -432,6 +436,8 @@ Dialect::Traits mariadbTraits()
     // Its collation pads with blanks ("G" = "G "); the lengths tell them
     // apart, and the key's index still finds the row by the equality.
     t.keyTextEquality = QStringLiteral("(%1 = ? AND CHAR_LENGTH(%1) = CHAR_LENGTH(?))");
+    // InnoDB reads a snapshot: a long read keeps no other station waiting.
+    t.readsHoldWriters = false;
     return t;
 }
 
@@ -453,6 +459,7 @@ Dialect::Traits odbcTraits(bool sqlServer)
     t.typeInteger16 = QStringLiteral("SMALLINT");
     t.typeInteger32 = sqlServer ? QStringLiteral("INT") : QStringLiteral("INTEGER");
     t.typeText = t.typeChar = QStringLiteral("VARCHAR(%1)");
+    t.typeLongText = sqlServer ? QStringLiteral("VARCHAR(MAX)") : QStringLiteral("MEMO");
     t.typeMoney = sqlServer ? QStringLiteral("DECIMAL(19,4)") : QStringLiteral("CURRENCY");
     t.typeDate = t.typeTime = QStringLiteral("DATETIME");
     t.typeFlag = QStringLiteral("BIT");

@@ -12,6 +12,9 @@
 
 namespace qpx {
 
+// Text columns declared longer than this are the engine's long-text type.
+inline constexpr int kLongTextLength = 4000;
+
 class Dialect
 {
   public:
@@ -30,6 +33,11 @@ class Dialect
         QString tableOptions; // appended to CREATE TABLE
         QString typeInteger16, typeInteger32, typeText, typeChar, typeMoney, typeDate, typeTime,
             typeFlag;
+        // Text columns longer than kLongTextLength (the audit trail's list of changes).
+        QString typeLongText;
+        // Appended to a SELECT inside a transaction to hold the rows read until
+        // it ends; empty where a write transaction already holds the whole file.
+        QString lockRows;
         QString textCollation; // appended to text column types
         // Collation of the program's connection that compares and sorts names
         // as the server engines do; empty where the columns already do.
@@ -42,6 +50,9 @@ class Dialect
         // blanks counting: where the columns ignore them (PAD SPACE), the
         // lengths are compared too.
         QString keyTextEquality = QStringLiteral("%1 = ?");
+        // A read left open makes other stations' writes wait (a file
+        // database's lock); false where the server reads from a snapshot.
+        bool readsHoldWriters = true;
     };
 
     explicit Dialect(Traits traits) : t(std::move(traits)) {}
@@ -69,6 +80,8 @@ class Dialect
     // The first-row limit: "SELECT " + top1() + ... + limit1().
     QString top1() const { return t.topOne ? QStringLiteral("TOP 1 ") : QString(); }
     QString limit1() const { return t.topOne ? QString() : QStringLiteral(" LIMIT 1"); }
+    // " FOR UPDATE" where the engine locks rows read in a transaction.
+    const QString& lockRows() const { return t.lockRows; }
 
     // "contains" search: containsCondition(expr) compares expr with one bound
     // value, containsPattern(userText) is that value. Every engine compares as

@@ -364,7 +364,75 @@ bool Entity::checkValues()
     return true;
 }
 
+QVariantList Entity::keyOfValues() const
+{
+    QVariantList key;
+    for (const QString& k : m_table.key)
+        key << m_values[m_table.columnIndex(k)];
+    return key;
+}
+
+std::optional<QList<QVariant>> Entity::storedRow(const QVariantList& key)
+{
+    QStringList where;
+    QVariantList params;
+    keyEqualities(key, where, params);
+    std::vector<QList<QVariant>> rows =
+        readTableRows(m_db, m_table, where.join(QStringLiteral(" AND ")), params, true);
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
+}
+
+bool Entity::audited(const QString& operation, const QVariantList& keyBefore,
+                     const std::function<bool()>& write)
+{
+    if (!m_db.auditContext()) return write();
+    Transaction transaction(m_db);
+    if (!transaction.active()) {
+        m_lastError = m_db.lastError();
+        return false;
+    }
+    // A write undone because its audit row failed must leave this record as
+    // it was read, or the next try would be refused as changed elsewhere.
+    const QList<QVariant> read = m_read;
+    const QList<bool> assigned = m_assigned;
+    const QVariantList currentKey = m_currentKey;
+    const auto undone = [&](const QString& why) {
+        m_read = read;
+        m_assigned = assigned;
+        m_currentKey = currentKey;
+        m_lastError = why;
+        return false;
+    };
+    std::optional<QList<QVariant>> before, after;
+    QVariantList key = keyBefore;
+    try {
+        if (!keyBefore.isEmpty()) before = storedRow(keyBefore);
+        if (!write()) return false;
+        if (operation != auditop::kDelete) {
+            const QVariantList keyAfter =
+                operation == auditop::kInsert ? keyOfValues() : m_currentKey;
+            if (key.isEmpty()) key = keyAfter;
+            after = storedRow(keyAfter);
+        }
+    } catch (const DbError& e) {
+        return undone(e.description);
+    }
+    QString error;
+    const AuditEntry entry{
+        m_table.name, operation, auditKeyText(m_table, key),
+        auditChanges(m_table, before ? &*before : nullptr, after ? &*after : nullptr)};
+    if (!writeAuditRow(m_db, entry, &error)) return undone(error);
+    if (!transaction.commit()) return undone(m_db.lastError());
+    return true;
+}
+
 bool Entity::Inclui()
+{
+    return audited(auditop::kInsert, {}, [this] { return insertRow(); });
+}
+
+bool Entity::insertRow()
 {
     if (!checkValues()) return false;
     QStringList cols, marks;
@@ -411,6 +479,12 @@ bool Entity::Altera(const QVariantList& key)
         return false;
     }
     if (!checkValues()) return false;
+    return audited(auditop::kUpdate, *k, [&] { return updateRow(*k); });
+}
+
+bool Entity::updateRow(const QVariantList& key)
+{
+    const std::optional<QVariantList> k = key;
     const Dialect& d = m_db.dialect();
     // Only the columns the screen assigned are written, so a column another
     // station changed that this screen does not show is kept.
@@ -471,6 +545,12 @@ bool Entity::Exclui(const QVariantList& key)
         m_lastError = QStringLiteral("Chave inválida para %1.").arg(m_table.name);
         return false;
     }
+    return audited(auditop::kDelete, *k, [&] { return deleteRow(*k); });
+}
+
+bool Entity::deleteRow(const QVariantList& key)
+{
+    const std::optional<QVariantList> k = key;
     QStringList where;
     QVariantList params;
     keyEqualities(*k, where, params);

@@ -27,6 +27,7 @@
 #include <QTime>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 namespace qpx {
@@ -119,6 +120,16 @@ class Entity
     void setNavigationParts(int parts) { m_navParts = parts; }
 
   private:
+    bool insertRow();
+    bool updateRow(const QVariantList& key);
+    bool deleteRow(const QVariantList& key);
+    // Runs `write` with its audit row in one transaction when the run is
+    // audited (see audit.h); keyBefore: the record changed, empty for a new one.
+    bool audited(const QString& operation, const QVariantList& keyBefore,
+                 const std::function<bool()>& write);
+    QVariantList keyOfValues() const;
+    // The stored row with this key, locked until the transaction ends; throws DbError.
+    std::optional<QList<QVariant>> storedRow(const QVariantList& key);
     std::optional<QVariantList> arguments(const QVariantList& args, int expected) const;
     std::optional<QVariantList> keyPrefix(const QVariantList& args) const;
     QVariantList companyScope(const QVariantList& prefix) const;

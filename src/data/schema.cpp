@@ -91,6 +91,17 @@ const TableDecl* findTable(QStringView name)
     return tablesByLowerName().value(name.toString().toLower(), nullptr);
 }
 
+bool createTable(Database& db, const TableDecl& table, QString* error)
+{
+    for (const QString& sql : createStatements(table, db.dialect())) {
+        if (!db.run(sql)) {
+            if (error) *error = QStringLiteral("%1: %2").arg(table.name, db.lastError());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool createSchema(Database& db, QString* error)
 {
     QSet<QString> existing;
@@ -101,12 +112,7 @@ bool createSchema(Database& db, QString* error)
     Transaction transaction(db);
     for (const TableDecl& table : schemaTables()) {
         if (existing.contains(table.name.toLower())) continue;
-        for (const QString& sql : createStatements(table, db.dialect())) {
-            if (!db.run(sql)) {
-                if (error) *error = QStringLiteral("%1: %2").arg(table.name, db.lastError());
-                return false;
-            }
-        }
+        if (!createTable(db, table, error)) return false;
     }
     if (transaction.active() && !transaction.commit()) {
         if (error) *error = db.lastError();

@@ -31,8 +31,9 @@ struct ColumnDecl
 {
     QString name;
     ColumnKind kind = ColumnKind::Text;
-    int length = 0;   // Text and Char: most characters stored
-    QString property; // the entity's property name where it differs ("NomeNoDisco")
+    int length = 0;      // Text and Char: most characters stored
+    QString property;    // the entity's property name where it differs ("NomeNoDisco")
+    bool secret = false; // a password: the audit trail notes a change, never the value
 };
 
 struct IndexDecl
@@ -50,6 +51,7 @@ struct TableDecl
     QString nameColumn;            // what ExisteNome compares; empty when there is none
     QList<IndexDecl> indexes;      // beyond the key; name-ordered grids get one
     bool writtenElsewhere = false; // the suite's other programs fill it; this one reads
+    bool appendOnly = false;       // the audit trail: rows are only ever added
 
     // By column name or property name, without regard to case.
     int columnIndex(QStringView nameOrProperty) const;
@@ -62,6 +64,8 @@ const TableDecl* findTable(QStringView name);
 // CREATE TABLE for every table that is missing, with its key and indexes.
 // Tables that exist are left as they are, so running it twice is harmless.
 bool createSchema(Database& db, QString* error);
+// CREATE TABLE (and its indexes) for one table known to be missing.
+bool createTable(Database& db, const TableDecl& table, QString* error);
 
 // The kinds of a result's columns for SQL the program wrote itself: a column
 // whose name is a column of a table named in the statement takes that column's

@@ -37,6 +37,12 @@ ColumnDecl flag(const QString& name, const QString& property = {})
 {
     return {name, ColumnKind::Flag, 0, property};
 }
+ColumnDecl password(const QString& name, int length)
+{
+    ColumnDecl c = txt(name, length);
+    c.secret = true;
+    return c;
+}
 
 const QString E = QStringLiteral("Empresa");
 const QString C = QStringLiteral("Codigo");
@@ -291,7 +297,7 @@ QList<TableDecl> peopleAndPayroll()
                 << flag(QStringLiteral("Adicional Periculosidade"))
                 << flag(QStringLiteral("Adicional Noturno")) << flag(QStringLiteral("Cesta Basica"))
                 << flag(QStringLiteral("Vale Transporte")) << flag(QStringLiteral("Seguro de Vida"))
-                << i16(QStringLiteral("Periodo")) << txt(QStringLiteral("Senha"), 10);
+                << i16(QStringLiteral("Periodo")) << password(QStringLiteral("Senha"), 10);
     TableDecl func = scoped(QStringLiteral("Funcionario"), funcionario, {E, C}, N);
     func.indexes = {{{N}, false}};
     out << func;
@@ -362,7 +368,7 @@ QList<TableDecl> accessAndConfiguration()
     out << plain(QStringLiteral("Usuario"),
                  {i16(C), txt(N, 40), chr(QStringLiteral("Situacao"), 1),
                   time(QStringLiteral("HoraEntrada")), time(QStringLiteral("HoraSaida")),
-                  txt(QStringLiteral("Senha"), 10), i16(QStringLiteral("NivelAcesso"))},
+                  password(QStringLiteral("Senha"), 10), i16(QStringLiteral("NivelAcesso"))},
                  {C}, N);
     out << plain(QStringLiteral("Configuracao_Pesquisa"),
                  {txt(QStringLiteral("Programa"), 40), txt(QStringLiteral("Campo"), 64),
@@ -395,6 +401,23 @@ QList<TableDecl> accessAndConfiguration()
     return out;
 }
 
+// Not one of the suite's tables: this program's record of who changed what.
+// The hash columns hold SHA-256 in hexadecimal.
+QList<TableDecl> auditTrail()
+{
+    TableDecl t =
+        plain(QStringLiteral("Auditoria"),
+              {i32(QStringLiteral("Sequencia")), txt(QStringLiteral("Momento"), 32),
+               txt(QStringLiteral("Estacao"), 255), i16(QStringLiteral("Usuario")),
+               txt(QStringLiteral("Nome Usuario"), 40), i16(E), txt(QStringLiteral("Tela"), 40),
+               txt(QStringLiteral("Tabela"), 40), txt(QStringLiteral("Operacao"), 30),
+               txt(QStringLiteral("Chave"), 255), txt(QStringLiteral("Alteracoes"), 1000000),
+               txt(QStringLiteral("Anterior"), 64), txt(QStringLiteral("Hash"), 64)},
+              {QStringLiteral("Sequencia")});
+    t.appendOnly = true;
+    return {t};
+}
+
 } // namespace
 
 const QList<TableDecl>& schemaTables()
@@ -402,7 +425,7 @@ const QList<TableDecl>& schemaTables()
     static const QList<TableDecl> tables = [] {
         QList<TableDecl> all;
         all << simpleRegisters() << forecourtAndProducts() << peopleAndPayroll()
-            << accessAndConfiguration();
+            << accessAndConfiguration() << auditTrail();
         return all;
     }();
     return tables;

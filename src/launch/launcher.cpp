@@ -6,6 +6,7 @@
 #include "launch/dispatch.h"
 #include "launch/handoff.h"
 #include "launch/settings.h"
+#include "platform/hostname.h"
 #include "platform/inifile.h"
 #include "services/globals.h"
 #include "services/messages.h"
@@ -230,6 +231,7 @@ void Launcher::AbreCadastro()
         FinalizaPrograma(1);
         return;
     }
+    iniciaAuditoria();
     m_tela = m_telaPreparada ? std::exchange(m_telaPreparada, nullptr) : criaTela(*tela);
     m_tela->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_tela, &QObject::destroyed, this, [this] {
@@ -240,6 +242,17 @@ void Launcher::AbreCadastro()
     m_tela->show();
     m_telaMostrada = true;
     QApplication::restoreOverrideCursor();
+}
+
+void Launcher::iniciaAuditoria()
+{
+    const DadosChamadaT& chamada = globals().DadosChamada;
+    // A database made before the trail existed gets its table here. When
+    // that is not possible the screen still opens, and each change it tries
+    // is refused with the reason: none is stored without its audit row.
+    ensureAuditTrail(*m_dados, nullptr);
+    m_dados->setAuditContext(AuditContext{chamada.Programa, chamada.Usuario, chamada.NomeUsuario,
+                                          chamada.Empresa, consultaNomeHost().nome});
 }
 
 void Launcher::FinalizaPrograma(int codigo)

@@ -47,6 +47,7 @@ class Launcher final : public QWidget
     // The hand-off values as they were before the screen was made from them.
     void restauraChamada();
     void primeiraAtivacao();
+    void iniciaAuditoria();
     void AbreCadastro();
     void FinalizaPrograma(int codigo);
     void ativacao();

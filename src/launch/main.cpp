@@ -5,6 +5,7 @@
 #include "platform/termination.h"
 #include "services/messages.h"
 #include "ui/desktop.h"
+#include "ui/filedialog.h"
 #include "ui/messagebox.h"
 
 #include <QApplication>
@@ -44,6 +45,8 @@ int main(int argc, char** argv)
     });
     qpx::ui::QtMessageService caixas;
     qpx::setMessageService(&caixas);
+    qpx::ui::QtFileChooser arquivos;
+    qpx::setFileChooser(&arquivos);
     qpx::platform::onTerminationRequest(fechaJanelas);
 
     int codigo = 0;
@@ -55,6 +58,7 @@ int main(int argc, char** argv)
         launcher.inicia();
         codigo = QApplication::exec();
     }
+    qpx::setFileChooser(nullptr);
     qpx::setMessageService(nullptr);
     return codigo;
 }

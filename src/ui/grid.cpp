@@ -181,6 +181,11 @@ std::optional<QList<GridRow>> GridSource::at(qint64, int)
     return std::nullopt;
 }
 
+bool GridSource::readThrough(const std::function<bool(const GridRow&)>&)
+{
+    return false;
+}
+
 namespace {
 
 class ReadAheadSource final : public GridSource
@@ -656,13 +661,17 @@ QVariant GridModel::value(int row, int column) const
     return r ? r->values.value(column) : QVariant();
 }
 
+QString cellText(const GridColumn& column, const QVariant& value)
+{
+    return column.format ? column.format(value) : plainText(value);
+}
+
 QString GridModel::text(int row, int column) const
 {
     const GridRow* r = load(row);
     if (!r) return {};
     const QVariant raw = r->values.value(column);
-    if (column < m_columns.size() && m_columns.at(column).format)
-        return m_columns.at(column).format(raw);
+    if (column < m_columns.size()) return cellText(m_columns.at(column), raw);
     return plainText(raw);
 }
 

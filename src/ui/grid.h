@@ -58,6 +58,10 @@ struct GridColumn
     CellFormat format; // empty: the value's plain text (dates dd/MM/yyyy, decimal comma)
 };
 
+// The text a cell of `column` shows for `value`: its format, or the value's
+// plain text.
+QString cellText(const GridColumn& column, const QVariant& value);
+
 // A failure as the screens report it: the engine's number (3075 for a
 // malformed condition) and its text.
 struct GridError
@@ -99,6 +103,13 @@ class GridSource
     // reading the rows before (LIMIT/OFFSET), for a drag into the middle.
     virtual bool canSeek() const { return false; }
     virtual std::optional<QList<GridRow>> at(qint64 first, int n);
+    // Every row from the first, in one statement read to its end and handed
+    // to `row` one at a time (it returns false to stop): for a source whose
+    // engine lets other stations write meanwhile, where one statement costs
+    // less than many pages. False when the read failed or the source has
+    // none (readsThrough()).
+    virtual bool readsThrough() const { return false; }
+    virtual bool readThrough(const std::function<bool(const GridRow&)>& row);
     virtual GridError error() const = 0;
 };
 

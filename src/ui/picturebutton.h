@@ -8,7 +8,8 @@
 //   ui::setCancelButton(this, cmd_sair);   // Escape anywhere on the screen presses it
 //
 // Pictures are the SVG files of resources/icons, named without folder or suffix:
-// new, alter, delete, ok, cancel, first, previous, next, last, search, exit, plus;
+// new, alter, delete, ok, cancel, first, previous, next, last, search, exit, plus,
+// conferir, planilha;
 // the program shows them from the PNG files drawn from them (tools/icon_png).
 #include <QToolButton>
 

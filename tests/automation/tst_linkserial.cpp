@@ -196,6 +196,60 @@ class tst_LinkSerial : public QObject
         QVERIFY(!b.link.TimerAutomacao().isActive());
     }
 
+    // A read the caller waits for (read-back, conference): taken as soon as
+    // the reply is complete, or given up at the read's limit; never a box,
+    // and the sale price's timer stays off.
+    void leituraAguardada_data()
+    {
+        using R = AutomacaoLink::LeituraPreco::Resultado;
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<int>("atraso");          // ms before the controller replies
+        QTest::addColumn<QByteArray>("resposta"); // empty: its own
+        QTest::addColumn<int>("resultado");
+        QTest::addColumn<QString>("preco");
+        const int preco = int(MotorBomba::Modo::Preco);
+        QTest::newRow("preço") << preco << 0 << QByteArray() << int(R::Preco) << "3,459";
+        QTest::newRow("preço dentro do limite")
+            << preco << 150 << QByteArray() << int(R::Preco) << "3,459";
+        QTest::newRow("preço depois do limite")
+            << preco << 700 << QByteArray() << int(R::SemResposta) << "";
+        QTest::newRow("ocupado") << int(MotorBomba::Modo::Ocupado) << 0 << QByteArray()
+                                 << int(R::Ocupado) << "";
+        QTest::newRow("mudo") << int(MotorBomba::Modo::Mudo) << 0 << QByteArray()
+                              << int(R::SemResposta) << "";
+        QTest::newRow("preço de outro bico")
+            << preco << 0 << QByteArray("(&T021000345972)") << int(R::Invalida) << "";
+        QTest::newRow("resposta truncada")
+            << preco << 0 << QByteArray("(&T0110") << int(R::Invalida) << "";
+    }
+    void leituraAguardada()
+    {
+        QFETCH(int, modo);
+        QFETCH(int, atraso);
+        QFETCH(QByteArray, resposta);
+        QFETCH(int, resultado);
+        QFETCH(QString, preco);
+        Bancada b;
+        QVERIFY(b.monta());
+        b.sim.motor().definePreco(QStringLiteral("01"), ::preco("3.459"));
+        b.sim.motor().defineModo(QStringLiteral("01"), MotorBomba::Modo(modo));
+        if (!resposta.isEmpty()) b.sim.motor().defineResposta(QStringLiteral("01"), resposta);
+        b.sim.setAtraso(atraso);
+        b.link.setEsperaLeitura(std::chrono::milliseconds(400));
+        QSignalSpy lido(&b.link, &AutomacaoLink::precoLido);
+
+        const AutomacaoLink::LeituraPreco l = b.link.lePrecoAgora(1);
+        QCOMPARE(int(l.resultado), resultado);
+        QCOMPARE(l.precoTexto, preco);
+        if (!preco.isEmpty()) QCOMPARE(l.preco, ::preco("3.459"));
+        QCOMPARE(b.eventos.size(), 1);
+        QCOMPARE(b.eventos[0].quadro, QByteArray("(&T01U30)"));
+        QVERIFY(b.msgs.shown.isEmpty());
+        QCOMPARE(lido.size(), 0);
+        QVERIFY(!b.link.leituraPendente());
+        QVERIFY(!b.link.TimerAutomacao().isActive());
+    }
+
     void precoNovoChegaAoControlador()
     {
         Bancada b;

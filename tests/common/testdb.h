@@ -16,6 +16,14 @@
 
 namespace qpx::test {
 
+// The run as the launcher sets it from a hand-off file: the screens' tests
+// write the audit trail, as the program always does.
+inline AuditContext testAuditContext(qint16 company = 1)
+{
+    return AuditContext{QStringLiteral("teste"), 1, QStringLiteral("Teste"), company,
+                        QStringLiteral("ESTACAO-TESTE")};
+}
+
 // The engine names, in the order the rows are made.
 QStringList engines();
 // Adds the QString column "engine" and one row per engine.

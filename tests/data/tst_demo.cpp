@@ -57,7 +57,9 @@ class TestDemo : public QObject
         QVERIFY2(loadDemoData(db, &error), qPrintable(error));
         const QMap<QString, int> first = rowCounts(db);
         for (auto it = first.cbegin(); it != first.cend(); ++it)
-            if (it.key() != QLatin1String("Configuracao_Pesquisa")) // the lookups fill it
+            // The lookups fill the first, the registers' changes the trail.
+            if (it.key() != QLatin1String("Configuracao_Pesquisa") &&
+                it.key() != QLatin1String("Auditoria"))
                 QVERIFY2(it.value() > 0, qPrintable(it.key()));
 
         // A user's change survives a second run.

@@ -62,7 +62,7 @@ class TestRacing : public QObject
         QTest::addColumn<QString>("table");
         for (const QString& engine : engines())
             for (const TableDecl& t : schemaTables())
-                if (!t.writtenElsewhere && !t.key.isEmpty())
+                if (!t.writtenElsewhere && !t.appendOnly && !t.key.isEmpty())
                     QTest::newRow(qPrintable(engine + u' ' + t.name)) << engine << t.name;
     }
     void race()

@@ -67,7 +67,9 @@ class TestSoak : public QObject
 
         QList<const TableDecl*> tables;
         for (const TableDecl& t : schemaTables())
-            if (!t.writtenElsewhere && !t.key.isEmpty() && !changeables(t).isEmpty()) tables << &t;
+            if (!t.writtenElsewhere && !t.appendOnly && !t.key.isEmpty() &&
+                !changeables(t).isEmpty())
+                tables << &t;
         // One entity per station and table, kept for the run, as an open
         // register keeps its own.
         std::vector<std::array<std::unique_ptr<Entity>, 2>> entities;

@@ -7,6 +7,7 @@
 #include "data/database.h"
 #include "data/entities/bomba.h"
 #include "data/entities/produto.h"
+#include "productstore.h"
 #include "rowvalues.h"
 #include "services/globals.h"
 #include "testdb.h"
@@ -23,40 +24,6 @@ using namespace qpx::test;
 
 namespace {
 
-Money money(const char* text)
-{
-    return *Money::fromDecimalString(QString::fromLatin1(text));
-}
-
-bool put(Entity& e, const QList<std::pair<QString, QVariant>>& values)
-{
-    e.clear();
-    for (const auto& [column, value] : values)
-        if (!e.setValue(column, value)) return false;
-    return e.Inclui();
-}
-
-// Product 1 at 5.50 in two companies' stock and on two nozzles of company 1.
-bool fixture(Database& db)
-{
-    ProdutoEntity produto(db);
-    Entity estoque(db, *findTable(u"Estoque"));
-    BombaEntity bomba(db);
-    const QVariant preco = QVariant::fromValue(money("5.5"));
-    if (!put(produto, {{"Codigo", 1}, {"Nome", "Diesel"}, {"Preco de Venda", preco}})) return false;
-    for (int empresa : {1, 2})
-        if (!put(estoque,
-                 {{"Empresa", empresa}, {"Codigo do Produto2", 1}, {"Preco de Venda", preco}}))
-            return false;
-    for (int bico : {1, 2})
-        if (!put(bomba, {{"Empresa", 1},
-                         {"Codigo", bico},
-                         {"Codigo do Produto", 1},
-                         {"Preco de Venda", preco}}))
-            return false;
-    return true;
-}
-
 // The three tables as stored, every column.
 QString snapshot(Database& db)
 {
@@ -69,27 +36,6 @@ QString snapshot(Database& db)
             out << QLatin1String(t) + u' ' + it.value().join(u';');
     }
     return out.join(u'\n');
-}
-
-// The price change as the product register's Ok makes it.
-bool storeNewPrice(Database& db, const char* price, QString* error)
-{
-    ProdutoEntity produto(db);
-    BombaEntity bombas(db);
-    try {
-        if (!produto.Localiza({1})) {
-            *error = QStringLiteral("product 1 not found");
-            return false;
-        }
-    } catch (const DbError& e) {
-        *error = e.description;
-        return false;
-    }
-    produto.setValue(u"Preco de Venda", QVariant::fromValue(money(price)));
-    bombas.setValue(u"Preco de Venda", QVariant::fromValue(money(price)));
-    const bool ok = produto.Altera(1, 0, &bombas);
-    *error = produto.lastError();
-    return ok;
 }
 
 // Runs a command; false with its output in `out` when it fails or is missing.
@@ -121,7 +67,7 @@ class TestStoreFaults : public QObject
     {
         QFETCH(QString, engine);
         QPX_SCRATCH_DATABASE(scratch, engine);
-        QVERIFY(fixture(scratch.db()));
+        QVERIFY(productWithStockAndNozzles(scratch.db()));
         const QString before = snapshot(scratch.db());
         const bool sqlite = scratch.params().engine == Engine::SQLite;
         QVERIFY(scratch.db().run(
@@ -150,7 +96,7 @@ class TestStoreFaults : public QObject
     {
         QFETCH(QString, engine);
         QPX_SCRATCH_DATABASE(scratch, engine);
-        QVERIFY(fixture(scratch.db()));
+        QVERIFY(productWithStockAndNozzles(scratch.db()));
         const QString before = snapshot(scratch.db());
         ConnectionParams p = scratch.params();
         QCOMPARE(p.busyTimeoutMs, 2000); // the program's own limits
@@ -203,7 +149,7 @@ class TestStoreFaults : public QObject
     void readOnlyFile()
     {
         QPX_SCRATCH_DATABASE(scratch, QStringLiteral("sqlite"));
-        QVERIFY(fixture(scratch.db()));
+        QVERIFY(productWithStockAndNozzles(scratch.db()));
         const QString before = snapshot(scratch.db());
         QFile file(scratch.file());
         const auto permissions = file.permissions();
@@ -229,7 +175,7 @@ class TestStoreFaults : public QObject
     void diskFull()
     {
         QPX_SCRATCH_DATABASE(scratch, QStringLiteral("sqlite"));
-        QVERIFY(fixture(scratch.db()));
+        QVERIFY(productWithStockAndNozzles(scratch.db()));
         QTemporaryDir mountPoint;
         QVERIFY(mountPoint.isValid());
         QString out;

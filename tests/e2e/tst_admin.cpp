@@ -1,8 +1,11 @@
 // A station set up as its technician does it: qpx_admin writes the settings
 // file and prepares the MariaDB server, and the program's own readers find
 // what it needs there.
+#include "data/audit.h"
 #include "data/connection.h"
 #include "data/database.h"
+#include "data/entity.h"
+#include "data/schema.h"
 #include "launch/connectionsetup.h"
 #include "launch/settings.h"
 #include "platform/inifile.h"
@@ -25,6 +28,7 @@ class TstAdmin : public QObject
     Q_OBJECT
     QTemporaryDir m_root;
     QString m_out, m_err;
+    QByteArray m_rawOut;
     test::ScriptedMessages m_messages;
 
     QString ini() const { return m_root.filePath(QStringLiteral("c/Tolvera.Net/qpx.ini")); }
@@ -40,7 +44,8 @@ class TstAdmin : public QObject
         p.setWorkingDirectory(m_root.path());
         p.start(QStringLiteral(QPX_BIN_DIR "/qpx_admin"), args);
         if (!p.waitForFinished(60000)) return -1;
-        m_out = QString::fromUtf8(p.readAllStandardOutput());
+        m_rawOut = p.readAllStandardOutput();
+        m_out = QString::fromUtf8(m_rawOut);
         m_err = QString::fromUtf8(p.readAllStandardError());
         return p.exitCode();
     }
@@ -181,6 +186,76 @@ class TstAdmin : public QObject
         QCOMPARE(read(cnf), QByteArray("[client]\nuser=outra\n"));
     }
 
+    // The trail read back by the manager: filtered, as CSV, and checked;
+    // an edited row is named with exit code 3.
+    void auditTrailListedAndChecked()
+    {
+        QCOMPARE(admin({QStringLiteral("estacao"), QStringLiteral("ACCESS")}), 0);
+        QCOMPARE(admin({QStringLiteral("criar-banco")}), 0);
+        ConnectionParams p;
+        QString error;
+        QVERIFY2(readSettings(p, &error), qPrintable(error));
+        {
+            Database db(p);
+            QVERIFY2(db.open(&error), qPrintable(error));
+            Entity banco(db, *findTable(u"Bancos"));
+            const auto as = [&](const char* screen, int user) {
+                db.setAuditContext(AuditContext{QString::fromLatin1(screen), qint16(user),
+                                                QStringLiteral("=%1+1").arg(user), 1,
+                                                QStringLiteral("CAIXA-01")});
+            };
+            as("cadastro_banco", 7);
+            banco.setValue(u"Codigo", 1);
+            banco.setValue(u"Nome", QStringLiteral("=SOMA(A1); \"Um\""));
+            QVERIFY(banco.Inclui());
+            as("cadastro_banco", 8);
+            QVERIFY(banco.Exclui({1}));
+            as("cadastro_historico", 7);
+            Entity historico(db, *findTable(u"Historico"));
+            historico.setValue(u"Empresa", 1);
+            historico.setValue(u"Codigo", 2);
+            QVERIFY(historico.Inclui());
+        }
+        const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        QCOMPARE(admin({QStringLiteral("auditoria"), QStringLiteral("--tela"),
+                        QStringLiteral("cadastro_banco"), QStringLiteral("--usuario"),
+                        QStringLiteral("7"), QStringLiteral("--de"), today, QStringLiteral("--ate"),
+                        today, QStringLiteral("--csv")}),
+                 0);
+        const QStringList lines = m_out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(m_rawOut.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(lines[0].contains(QStringLiteral("Sequência;Momento;")));
+        const QStringList fields = lines[1].split(u';');
+        QCOMPARE(fields[0], QStringLiteral("1"));
+        QCOMPARE(fields.mid(2, 8).join(u';'),
+                 QStringLiteral("CAIXA-01;7;'=7+1;1;cadastro_banco;Bancos;Inclusão;Codigo=1"));
+        // A user's name that a spreadsheet would take as a formula stays text.
+        QVERIFY2(
+            lines[1].endsWith(QStringLiteral("\"Codigo:  -> 1; Nome:  -> =SOMA(A1); \"\"Um\"\"\"")),
+            qPrintable(lines[1]));
+        QCOMPARE(admin({QStringLiteral("auditoria"), QStringLiteral("--de"),
+                        QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy"))}),
+                 0);
+        QVERIFY2(m_out.contains(QStringLiteral("0 registro(s).")), qPrintable(m_out));
+
+        QCOMPARE(admin({QStringLiteral("auditoria"), QStringLiteral("verificar")}), 0);
+        QVERIFY2(m_out.contains(QStringLiteral("íntegra: 3 registros")), qPrintable(m_out));
+        {
+            Database db(p);
+            QVERIFY(db.open(&error));
+            QCOMPARE(db.Executa(QStringLiteral("UPDATE Auditoria SET Usuario = 9 WHERE "
+                                               "Sequencia = 2")),
+                     1);
+        }
+        QCOMPARE(admin({QStringLiteral("auditoria"), QStringLiteral("verificar")}), 3);
+        QVERIFY2(m_out.contains(QStringLiteral("VIOLADA no registro 2: conteúdo alterado")),
+                 qPrintable(m_out));
+        QCOMPARE(admin({QStringLiteral("auditoria"), QStringLiteral("--de"),
+                        QStringLiteral("31/02/2026")}),
+                 2);
+    }
+
     void mariadbMakesALeastPrivilegeAccount()
     {
         const auto server = serverOptions();
@@ -270,6 +345,24 @@ class TstAdmin : public QObject
             };
             for (const QString& sql : refused)
                 QVERIFY2(!station.run(sql), qPrintable(sql));
+
+            // The audit trail takes the program's rows and shows them; its
+            // rows cannot be changed or taken out with this account.
+            station.setAuditContext(AuditContext{QStringLiteral("cadastro_banco"), 1,
+                                                 QStringLiteral("Ana"), 1, QStringLiteral("PC")});
+            Entity banco(station, *findTable(u"Bancos"));
+            banco.setValue(u"Codigo", 8);
+            banco.setValue(u"Nome", QStringLiteral("Banco Auditado"));
+            QVERIFY2(banco.Inclui(), qPrintable(banco.lastError()));
+            QCOMPARE(verifyAuditChain(station).rows, 1);
+            for (const QString& sql : {QStringLiteral("UPDATE Auditoria SET Chave = 'x'"),
+                                       QStringLiteral("DELETE FROM Auditoria"),
+                                       QStringLiteral("DROP TABLE Auditoria")}) {
+                QVERIFY2(!station.run(sql), qPrintable(sql));
+                QVERIFY2(station.lastError().contains(QStringLiteral("denied")),
+                         qPrintable(station.lastError()));
+            }
+            QCOMPARE(verifyAuditChain(station).brokenAt, 0);
         }
 
         // The account exists now: another run refuses without --substituir,

@@ -2,10 +2,13 @@
 // name the server, the client option file gives the credentials, the hand-off
 // file names the screen, and closing the screen ends the run.
 #include "data/acesso.h"
+#include "data/audit.h"
 #include "data/database.h"
+#include "data/entity.h"
 #include "data/schema.h"
 #include "launch/dispatch.h"
 #include "launch/launcher.h"
+#include "platform/hostname.h"
 #include "scriptedmessages.h"
 #include "services/globals.h"
 #include "testdb.h"
@@ -191,6 +194,45 @@ class TstLauncher : public QObject
 
     // A register a measuring tool adds for its run opens from the hand-off
     // file through the same start as the program's own.
+    // What the run changes goes to the audit trail with the user, company
+    // and screen of the hand-off file; a database made before the trail
+    // existed gets its table at the start.
+    void changesAreAuditedAsTheHandoffSays()
+    {
+        test::ScriptedMessages msgs;
+        QVERIFY(makeSqliteStation());
+        {
+            ConnectionParams p;
+            p.engine = Engine::SQLite;
+            p.sqliteFile = drive(QStringLiteral("PRJ5/QPX/DATA/qpx_data.mdb"));
+            Database older(p);
+            QVERIFY(older.open(nullptr));
+            QVERIFY(older.run(QStringLiteral("DROP TABLE Auditoria")));
+        }
+        writeHandoffFor("Empresa=1\r\nPrograma=cadastro_banco\r\nUsuario=7\r\n"
+                        "NomeUsuario=Ana Souza\r\n");
+        launch::Launcher l;
+        QVERIFY(l.carrega());
+        QSignalSpy ended(&l, &launch::Launcher::terminou);
+        l.inicia();
+        QTRY_VERIFY(l.telaAberta() != nullptr);
+        Entity banco(acessoDados(), *findTable(u"Bancos"));
+        banco.setValue(u"Codigo", 3);
+        banco.setValue(u"Nome", QStringLiteral("Banco Três"));
+        QVERIFY2(banco.Inclui(), qPrintable(banco.lastError()));
+        const std::vector<AuditRow> rows = readAuditRows(acessoDados(), {});
+        QCOMPARE(rows.size(), size_t(1));
+        QCOMPARE(rows[0].user, 7);
+        QCOMPARE(rows[0].userName, QStringLiteral("Ana Souza"));
+        QCOMPARE(rows[0].company, 1);
+        QCOMPARE(rows[0].screen, QStringLiteral("cadastro_banco"));
+        QCOMPARE(rows[0].station, consultaNomeHost().nome);
+        QCOMPARE(rows[0].operation, QStringLiteral("Inclusão"));
+        l.telaAberta()->close();
+        QTRY_COMPARE(ended.size(), 1);
+        QVERIFY(msgs.shown.isEmpty());
+    }
+
     void addedRegisterOpensFromTheHandoff()
     {
         test::ScriptedMessages msgs;

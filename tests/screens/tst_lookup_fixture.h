@@ -35,6 +35,7 @@ struct Ambiente
         qpx::globals().DadosChamada.Empresa = empresa;
         qpx::globals().DadosChamada.DataDef = QDate(2024, 3, 15);
         qpx::defineAcessoDados(&db.db());
+        db.db().setAuditContext(qpx::test::testAuditContext(empresa));
     }
     ~Ambiente() { qpx::defineAcessoDados(nullptr); }
 

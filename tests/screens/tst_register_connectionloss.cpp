@@ -77,6 +77,7 @@ class TstRegisterConnectionLoss : public QObject
             qWarning("%s", qPrintable(erro));
             return false;
         }
+        banco->setAuditContext(qpx::test::testAuditContext());
         qpx::defineAcessoDados(banco.get());
         return true;
     }

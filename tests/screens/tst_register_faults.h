@@ -56,12 +56,14 @@ inline bool falaDoServidor(const QString& recusa)
 }
 
 // Every table of the program (but `alem`), row by row: what a refused store
-// must leave as it was, whichever tables it touches.
-inline QString fotografia(qpx::Database& db, const QString& alem = {})
+// must leave as it was, whichever tables it touches, the audit trail
+// included unless `comTrilha` is false (after a store that went through and
+// added its rows).
+inline QString fotografia(qpx::Database& db, const QString& alem = {}, bool comTrilha = true)
 {
     QStringList out;
     for (const qpx::TableDecl& t : qpx::schemaTables()) {
-        if (t.name == alem) continue;
+        if (t.name == alem || (!comTrilha && t.appendOnly)) continue;
         QString erro;
         const auto linhas = qpx::test::storedRows(db, t, &erro);
         if (!erro.isEmpty()) return t.name + QStringLiteral(": ") + erro;

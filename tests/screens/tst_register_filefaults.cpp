@@ -92,6 +92,7 @@ class Defeito
         qpx::globals() = qpx::GlobalState{};
         qpx::globals().DadosChamada.Empresa = 1;
         qpx::globals().DadosChamada.Usuario = 1;
+        estacao->setAuditContext(qpx::test::testAuditContext());
         qpx::defineAcessoDados(estacao.get());
         return estacao;
     }

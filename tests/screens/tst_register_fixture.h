@@ -34,6 +34,7 @@ struct Ambiente
         qpx::globals() = qpx::GlobalState{};
         qpx::globals().DadosChamada.Empresa = empresa;
         qpx::defineAcessoDados(&db.db());
+        db.db().setAuditContext(qpx::test::testAuditContext(empresa));
     }
     ~Ambiente() { qpx::defineAcessoDados(nullptr); }
 

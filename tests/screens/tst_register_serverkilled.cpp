@@ -50,16 +50,17 @@ class TstRegisterServerKilled : public QObject
         p.writeTimeoutS = kLeituraS;
         banco = std::make_unique<Database>(p);
         if (!banco->open(erro) || !qpx::loadDemoData(*banco, erro)) return false;
+        banco->setAuditContext(qpx::test::testAuditContext());
         qpx::defineAcessoDados(banco.get());
         return true;
     }
     // The tables as another station reads them now: the screen's connection
     // reopens itself, not through the test.
-    QString fotografiaAgora(const QString& alem = {})
+    QString fotografiaAgora(const QString& alem = {}, bool comTrilha = true)
     {
         Database outra(server.params());
         QString erro;
-        return outra.open(&erro) ? fotografia(outra, alem) : erro;
+        return outra.open(&erro) ? fotografia(outra, alem, comTrilha) : erro;
     }
     // Empty when the boxes shown were one refusal carrying the server's
     // reason (`recusa`) or none at all; else what was shown. The boxes are
@@ -128,7 +129,8 @@ class TstRegisterServerKilled : public QObject
         CONFERE("typed", false);
         QVERIFY2(fora->Inclui(), qPrintable(fora->lastError()));
         const QString antes = fotografiaAgora();
-        const QString semATabela = fotografiaAgora(t.name);
+        const QString antesSemTrilha = fotografiaAgora({}, false);
+        const QString semATabela = fotografiaAgora(t.name, false);
         const auto linhas = qpx::test::storedRows(*banco, t, &erro);
 
         // The deletion: a third screen, on the same record.
@@ -168,7 +170,7 @@ class TstRegisterServerKilled : public QObject
         alteracao.tecla(Qt::Key_F11);
         CONFERE("alteration", false);
         QCOMPARE(alteracao.modo(), 0);
-        QCOMPARE(fotografiaAgora(), antes);
+        QCOMPARE(fotografiaAgora({}, false), antesSemTrilha);
         ABRE(exclusao);
         caixas->answer(qpx::MsgAnswer::Yes);
         exclusao.tecla(Qt::Key_F4);
@@ -183,7 +185,7 @@ class TstRegisterServerKilled : public QObject
         // Every other table as before; this one too, but for the record typed
         // again, which holds what its fields held (not a code the library
         // gives on insertion).
-        QCOMPARE(fotografiaAgora(t.name), semATabela);
+        QCOMPARE(fotografiaAgora(t.name, false), semATabela);
         const auto depois = qpx::test::storedRows(*banco, t, &erro);
         QCOMPARE(depois.keys(), linhas.keys());
         int diferentes = 0;

@@ -42,13 +42,14 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("pump_sim"));
 
     QCommandLineParser opcoes;
-    opcoes.setApplicationDescription(
-        QStringLiteral("Simulates the forecourt pump controller on a pseudo-terminal.\n"
-                       "Prints the slave device on the first line, then one line per frame:\n"
-                       "  LEITURA bico=NN preco=P quadro=F        read-price frame answered\n"
-                       "  PRECO NOVO bico=NN preco=P quadro=F     set-price frame, price kept\n"
-                       "  CHECKSUM INVALIDO quadro=F esperado=XX  frame ignored\n"
-                       "  QUADRO DESCONHECIDO quadro=F            frame ignored"));
+    opcoes.setApplicationDescription(QStringLiteral(
+        "Simulates the forecourt pump controller on a pseudo-terminal.\n"
+        "Prints the slave device on the first line, then one line per frame:\n"
+        "  LEITURA bico=NN preco=P quadro=F        read-price frame answered\n"
+        "  PRECO NOVO bico=NN preco=P quadro=F     set-price frame, price kept\n"
+        "  PRECO IGNORADO bico=NN preco=P quadro=F set-price frame, old price stays\n"
+        "  CHECKSUM INVALIDO quadro=F esperado=XX  frame ignored\n"
+        "  QUADRO DESCONHECIDO quadro=F            frame ignored"));
     opcoes.addHelpOption();
     const QCommandLineOption preco(QStringLiteral("preco"),
                                    QStringLiteral("Price of a nozzle (repeatable), e.g. 01=3,459."),
@@ -64,13 +65,17 @@ int main(int argc, char** argv)
         QStringLiteral("mudo"),
         QStringLiteral("Nozzle that does not answer; * for all. Repeatable."),
         QStringLiteral("bico"));
+    const QCommandLineOption ignora(
+        QStringLiteral("ignora-preco-novo"),
+        QStringLiteral("Nozzle that keeps its price on set-price frames; * for all. Repeatable."),
+        QStringLiteral("bico"));
     const QCommandLineOption atraso(QStringLiteral("atraso"),
                                     QStringLiteral("Milliseconds before each reply (default 0)."),
                                     QStringLiteral("ms"), QStringLiteral("0"));
     const QCommandLineOption registro(QStringLiteral("registro"),
                                       QStringLiteral("Also append every line to this file."),
                                       QStringLiteral("arquivo"));
-    opcoes.addOptions({preco, padrao, ocupado, mudo, atraso, registro});
+    opcoes.addOptions({preco, padrao, ocupado, mudo, ignora, atraso, registro});
     opcoes.process(app);
 
     SimuladorBomba sim;
@@ -90,6 +95,8 @@ int main(int argc, char** argv)
         motor.defineModo(bico(b), MotorBomba::Modo::Ocupado);
     for (const QString& b : opcoes.values(mudo))
         motor.defineModo(bico(b), MotorBomba::Modo::Mudo);
+    for (const QString& b : opcoes.values(ignora))
+        motor.defineIgnoraPrecoNovo(bico(b));
     bool ok = false;
     const int ms = opcoes.value(atraso).toInt(&ok);
     if (!ok || ms < 0) sai(QStringLiteral("invalid delay: ") + opcoes.value(atraso));

@@ -7,9 +7,13 @@
 #include <QSet>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class QTextStream;
+namespace qpx {
+class Database;
+}
 
 QTextStream& saida();
 QTextStream& saidaErro();
@@ -38,3 +42,8 @@ std::optional<Opcoes> leOpcoes(const QStringList& args, const QStringList& comVa
 int estacao(const QStringList& args);
 int mariadb(const QStringList& args);
 int telas(const QStringList& args);
+int auditoria(const QStringList& args);
+
+// The database the station's settings file names, opened: 0, or the exit
+// code after the reason was written (main.cpp).
+int abreBanco(std::unique_ptr<qpx::Database>& db, bool criarArquivo);

@@ -73,9 +73,21 @@ sem --substituir):
                   servidor como administrador pelo arquivo --admin-opcoes (padrão
                   ~/.my.cnf) ou, sem ele, como o usuário do sistema pelo socket.
                   --origem é de onde as estações se conectam ('%' para qualquer).
+Trilha de auditoria (cada inclusão, alteração e exclusão dos cadastros e cada
+preço enviado às bombas, com usuário, estação, data e hora):
+
+  auditoria [--de dd/mm/aaaa] [--ate dd/mm/aaaa] [--tela PROGRAMA]
+                  [--usuario N] [--csv]
+                  lista a trilha em ordem, com os filtros dados; --csv escreve
+                  para planilha (";" entre campos, UTF-8).
+  auditoria verificar
+                  confere o encadeamento da trilha e aponta o primeiro registro
+                  alterado ou retirado (código de saída 3).
+
   --help          mostra esta ajuda.
 
-Códigos de saída: 0 sucesso, 1 erro de execução, 2 uso incorreto.
+Códigos de saída: 0 sucesso, 1 erro de execução, 2 uso incorreto, 3 trilha de
+auditoria violada.
 )";
 
 void leConfiguracao()
@@ -88,6 +100,8 @@ void leConfiguracao()
         qpx::LeIni(QStringLiteral("LOCAL"), QStringLiteral("Nome do Banco de Dados"), ini);
     qpx::launch::LeTipoBanco();
 }
+
+} // namespace
 
 int abreBanco(std::unique_ptr<qpx::Database>& db, bool criarArquivo)
 {
@@ -121,6 +135,8 @@ int abreBanco(std::unique_ptr<qpx::Database>& db, bool criarArquivo)
     }
     return 0;
 }
+
+namespace {
 
 int criarBanco()
 {
@@ -232,6 +248,7 @@ int main(int argc, char** argv)
     if (comando == QLatin1String("estacao")) return estacao(args);
     if (comando == QLatin1String("mariadb")) return mariadb(args);
     if (comando == QLatin1String("telas")) return telas(args);
+    if (comando == QLatin1String("auditoria")) return auditoria(args);
     err() << "Comando desconhecido: " << comando << " (veja qpx_admin --help)" << Qt::endl;
     return 2;
 }

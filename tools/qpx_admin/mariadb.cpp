@@ -189,10 +189,16 @@ int mariadb(const QStringList& args)
         return 1;
     }
     // Reading and writing rows is all the program does; the tables are made
-    // here, by the administrator.
-    if (!executa(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1.* TO ").arg(nomeBanco) +
-                 alvo))
-        return 1;
+    // here, by the administrator. Table by table, so that the audit trail
+    // can be given rows and read, but never changed or emptied.
+    for (const qpx::TableDecl& t : qpx::schemaTables()) {
+        const QString direitos = t.appendOnly ? QStringLiteral("SELECT, INSERT")
+                                              : QStringLiteral("SELECT, INSERT, UPDATE, DELETE");
+        if (!executa(QStringLiteral("GRANT %1 ON %2.%3 TO ")
+                         .arg(direitos, nomeBanco, servidorDb.dialect().id(t.name)) +
+                     alvo))
+            return 1;
+    }
 
     const QByteArray texto =
         QStringLiteral("[client]\nuser=%1\npassword=%2\n").arg(conta, senha).toUtf8();
@@ -202,7 +208,8 @@ int mariadb(const QStringList& args)
         return 1;
     }
     saida() << "Banco " << banco << " com as tabelas e a conta " << alvo
-            << " (SELECT, INSERT, UPDATE, DELETE só neste banco) prontos no servidor "
+            << " (SELECT, INSERT, UPDATE, DELETE nas tabelas deste banco; SELECT, INSERT na "
+               "trilha de auditoria) prontos no servidor "
             << (p.socket.isEmpty() ? QStringLiteral("%1:%2").arg(p.host).arg(p.port)
                                    : QStringLiteral("socket ") + p.socket)
             << Qt::endl;

@@ -8,17 +8,19 @@ BombaEntity::BombaEntity(Database& db) : Entity(db, *findTable(u"Bomba")) {}
 
 bool BombaEntity::AtualizaPreco(qint16 empresa, qint32 produto)
 {
-    QString sql = QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?")
-                      .arg(id(u"Bomba"), id(u"Preco de Custo"), id(u"Preco de Venda"),
-                           id(u"Codigo do Produto"));
-    QVariantList params{QVariant::fromValue(money(u"Preco de Custo")),
-                        QVariant::fromValue(money(u"Preco de Venda")), int(produto)};
+    QString where = id(u"Codigo do Produto") + QStringLiteral(" = ?");
+    QVariantList params{int(produto)};
     if (empresa != 0) {
-        sql += QStringLiteral(" AND %1 = ?").arg(id(u"Empresa"));
+        where += QStringLiteral(" AND %1 = ?").arg(id(u"Empresa"));
         params << int(empresa);
     }
-    if (!database().run(sql, params)) {
-        setLastError(database().lastError());
+    QString error;
+    if (!runAuditedUpdate(
+            database(), table(),
+            {{QStringLiteral("Preco de Custo"), QVariant::fromValue(money(u"Preco de Custo"))},
+             {QStringLiteral("Preco de Venda"), QVariant::fromValue(money(u"Preco de Venda"))}},
+            where, params, &error)) {
+        setLastError(error);
         return false;
     }
     setLastError({});

@@ -16,16 +16,19 @@ bool ProdutoEntity::Altera(qint32 codigo, qint16 empresaDoPreco, BombaEntity* bo
         return false;
     }
     if (!Entity::Altera({codigo})) return false;
-    QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
-                      .arg(id(u"Estoque"), id(u"Preco de Venda"), id(u"Codigo do Produto2"));
-    QVariantList params{QVariant::fromValue(precoDaEmpresa.value_or(money(u"Preco de Venda"))),
-                        int(codigo)};
+    QString where = id(u"Codigo do Produto2") + QStringLiteral(" = ?");
+    QVariantList params{int(codigo)};
     if (empresaDoPreco != 0) {
-        sql += QStringLiteral(" AND %1 = ?").arg(id(u"Empresa"));
+        where += QStringLiteral(" AND %1 = ?").arg(id(u"Empresa"));
         params << int(empresaDoPreco);
     }
-    if (!database().run(sql, params)) {
-        setLastError(database().lastError());
+    QString error;
+    if (!runAuditedUpdate(
+            database(), *findTable(u"Estoque"),
+            {{QStringLiteral("Preco de Venda"),
+              QVariant::fromValue(precoDaEmpresa.value_or(money(u"Preco de Venda")))}},
+            where, params, &error)) {
+        setLastError(error);
         return false;
     }
     // The nozzles change in the same transaction and only after the product

@@ -2,18 +2,26 @@
 
 #include "automation/automacaolink.h"
 #include "data/acesso.h"
+#include "data/audit.h"
 #include "data/database.h"
 #include "data/dialect.h"
 #include "data/entities.h"
+#include "data/recordset.h"
 #include "platform/waitguard.h"
+#include "screens/forecourt/conferencia_precos.h"
 #include "screens/framework/fontes.h"
 #include "screens/framework/helpers.h"
+#include "services/format.h"
 #include "services/globals.h"
 #include "services/messages.h"
 #include "services/numbers.h"
 #include "ui/textfield.h"
+#include "ui/units.h"
 
 #include <QEvent>
+#include <QHash>
+#include <QProgressDialog>
+#include <QTimer>
 
 namespace qpx::screens {
 
@@ -21,6 +29,37 @@ namespace {
 
 const QString kSerie = QStringLiteral("txtNumeroSerie");
 const QString kVenda = QStringLiteral("msk_venda");
+const QString kTituloPreco = QStringLiteral("Alteração de Preço!");
+const QString kTituloConferencia = QStringLiteral("Conferência de Preços");
+
+// Prices as the pump holds them: three decimals.
+QString precoDaBomba(Money preco)
+{
+    return Format(preco, u"##,##0.000");
+}
+
+// What a reading says of a nozzle that should hold `esperado` (three decimals:
+// what a set-price frame for the register's price carries).
+LinhaConferencia::Situacao situacaoDaLeitura(const AutomacaoLink::LeituraPreco& lida,
+                                             Money esperado)
+{
+    using R = AutomacaoLink::LeituraPreco::Resultado;
+    using S = LinhaConferencia::Situacao;
+    switch (lida.resultado) {
+    case R::Preco:
+        return lida.preco == esperado ? S::Igual : S::Diferente;
+    case R::Ocupado:
+        return S::EmUso;
+    case R::SemResposta:
+    case R::Interrompida:
+        return S::SemResposta;
+    case R::Invalida:
+        return S::RespostaInvalida;
+    case R::NaoEnviada:
+        return S::PortaFechada;
+    }
+    return S::SemResposta;
+}
 
 // Rows of the data frame: labels at the left, fields beside them.
 constexpr Linhas kLinhas{.esquerdaRotulo = 180, .larguraRotulo = 1935, .esquerdaCampo = 2220};
@@ -95,6 +134,17 @@ CadastroDecl declaracaoBomba()
     // The proposed code can still be changed, but the user usually starts with the fuel.
     d.focoInclusao = QStringLiteral("dtcbo_combustivel");
     d.focoAlteracao = QStringLiteral("msk_custo");
+    // The row of buttons is full: the conference sits in the free space at the
+    // right of the short fields, usable while browsing only (the pump is read
+    // against the stored prices, not against a record being edited).
+    d.botoesExtras = {{.nome = QStringLiteral("cmd_conferir_precos"),
+                       .legenda = QStringLiteral("Con&ferir preços"),
+                       .pos = {4320, 1515, 1455, 855},
+                       .modos = kEmNavegacao,
+                       .acao = [](Cadastro& c) { static_cast<CadastroBomba&>(c).conferePrecos(); },
+                       .dica = QStringLiteral("Lê o preço de cada bico na bomba e o compara com "
+                                              "o preço do cadastro."),
+                       .figura = QStringLiteral("conferir")}};
     return d;
 }
 
@@ -206,10 +256,190 @@ void CadastroBomba::DepoisDeGravar()
     m_precoSalvo = venda;
     // The pump sells at what the register holds: it learns the price only
     // once the register has stored it.
-    if (m_mudaNaBomba)
-        m_link->enviaPrecoNovo(codigoAtual().toInt(), m_precoAnterior, campoTexto(kVenda)->text(),
-                               venda);
+    if (m_mudaNaBomba) {
+        const int bico = codigoAtual().toInt();
+        const bool aceito =
+            m_link->enviaPrecoNovo(bico, m_precoAnterior, campoTexto(kVenda)->text(), venda);
+        precoEnviadoABomba({bico, entidade().text(u"Tipo de Combustivel").trimmed(),
+                            m_precoAnterior, venda, aceito});
+        // The controller is given a tick to take the price before it is asked
+        // for it; the screen goes on meanwhile.
+        if (aceito && ConferePrecoEnviado())
+            QTimer::singleShot(AutomacaoLink::kIntervaloTimerMs, this,
+                               [this, bico, venda] { leDeVolta(bico, venda.rounded(3)); });
+    }
     m_mudaNaBomba = false;
+}
+
+// ---------------------------------------------------------------- price sent, read back
+
+void CadastroBomba::precoEnviadoABomba(const EnvioPreco& envio)
+{
+    // The set-price frame has no reply: what the trail can tell is whether
+    // it went out.
+    auditaNaBomba(auditop::kPriceSent, envio.bico,
+                  {{QStringLiteral("Preço na bomba"), precoDaBomba(envio.precoAnterior),
+                    precoDaBomba(envio.precoNovo)},
+                   {QStringLiteral("Combustível"), envio.combustivel, envio.combustivel},
+                   {QStringLiteral("Resposta da bomba"), QString(),
+                    envio.enviado ? QStringLiteral("Comando Enviado")
+                                  : QStringLiteral("Comando não enviado")}});
+}
+
+void CadastroBomba::auditaNaBomba(const QString& operacao, int bico,
+                                  const QList<AuditChange>& mudancas)
+{
+    Database& db = entidade().database();
+    if (!db.auditContext()) return;
+    const AuditEntry entrada{
+        entidade().table().name, operacao,
+        auditKeyText(entidade().table(), {int(globals().DadosChamada.Empresa), bico}), mudancas};
+    QString erro;
+    if (writeAuditEvent(db, entrada, &erro)) return;
+    // The pump has the price already: what could not be recorded is told,
+    // in the daily log and to the user.
+    m_link->registraNoLog(QStringLiteral(" - Trilha de auditoria não gravada: ") + erro);
+    msgExclamation(QStringLiteral("Não foi possível registrar na trilha de auditoria o preço do "
+                                  "bico %1.")
+                       .arg(bico),
+                   kTituloPreco, erro);
+}
+
+void CadastroBomba::leDeVolta(int bico, Money precoEnviado)
+{
+    if (m_fechada) return;
+    const platform::WaitGuard::Section secao(m_guarda.get());
+    const AutomacaoLink::LeituraPreco lida = m_link->lePrecoAgora(bico);
+    if (lida.resultado == AutomacaoLink::LeituraPreco::Resultado::Interrompida) return;
+    const LinhaConferencia::Situacao situacao = situacaoDaLeitura(lida, precoEnviado);
+    LeituraDeVolta leitura{.bico = bico, .precoEnviado = precoEnviado};
+    leitura.confirmado = situacao == LinhaConferencia::Situacao::Igual;
+    if (lida.resultado == AutomacaoLink::LeituraPreco::Resultado::Preco)
+        leitura.precoLido = lida.preco;
+    else
+        leitura.semPreco = marcaDaConferencia(situacao).toLower();
+    leituraDeVoltaConferida(leitura);
+}
+
+void CadastroBomba::leituraDeVoltaConferida(const LeituraDeVolta& leitura)
+{
+    const QString lido = leitura.precoLido ? precoDaBomba(*leitura.precoLido) : leitura.semPreco;
+    auditaNaBomba(
+        auditop::kPriceReadBack, leitura.bico,
+        {{QStringLiteral("Preço enviado"), QString(), precoDaBomba(leitura.precoEnviado)},
+         {QStringLiteral("Preço lido na bomba"), QString(), lido},
+         {QStringLiteral("Conferência"), QString(),
+          leitura.confirmado ? QStringLiteral("Confirmado") : QStringLiteral("Não confirmado")}});
+    m_link->registraNoLog(
+        QStringLiteral(" - Conferência do Preço Enviado: Bico=") + QString::number(leitura.bico) +
+        QStringLiteral(" Preço Enviado=") + precoDaBomba(leitura.precoEnviado) +
+        QStringLiteral(" Preço Lido=") + lido +
+        (leitura.confirmado ? QStringLiteral(" Confirmado") : QStringLiteral(" Não confirmado")));
+    if (leitura.confirmado) {
+        msgInformation(QStringLiteral("Preço confirmado pela bomba."), kTituloPreco);
+        return;
+    }
+    msgExclamation(QStringLiteral("A bomba não confirmou o preço do bico ") +
+                       QString::number(leitura.bico) + QStringLiteral(".\r\n\r\nPreço enviado: ") +
+                       precoDaBomba(leitura.precoEnviado) +
+                       QStringLiteral("\r\nPreço lido na bomba: ") + lido,
+                   kTituloPreco);
+}
+
+// ---------------------------------------------------------------- price conference
+
+namespace {
+struct BicoDoCadastro
+{
+    int codigo = 0;
+    QString combustivel;
+    Money preco;
+};
+
+// Read whole before the pump is asked anything: no statement stays open
+// while the screen waits for the controller.
+QList<BicoDoCadastro> bicosDoCadastro()
+{
+    Database& db = acessoDados();
+    const Dialect& d = db.dialect();
+    const int empresa = globals().DadosChamada.Empresa;
+    QHash<QString, QString> nomes;
+    {
+        Recordset rs = db.AbreConsulta(
+            QStringLiteral("SELECT Codigo, Nome FROM Combustivel WHERE Empresa = ?"), {empresa});
+        for (; !rs.eof(); rs.moveNext())
+            nomes.insert(rs.field(0).value.toString().trimmed(), rs.field(1).value.toString());
+    }
+    QList<BicoDoCadastro> bicos;
+    Recordset rs =
+        db.AbreConsulta(QStringLiteral("SELECT Codigo, ") + d.id(u"Tipo de Combustivel") +
+                            QStringLiteral(", ") + d.id(u"Preco de Venda") +
+                            QStringLiteral(" FROM Bomba WHERE Empresa = ? ORDER BY Codigo"),
+                        {empresa});
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString codigo = rs.field(1).value.toString().trimmed();
+        bicos.append({rs.field(0).value.toInt(), nomes.value(codigo, codigo),
+                      rs.field(2).value.value<Money>()});
+    }
+    return bicos;
+}
+
+LinhaConferencia confere(const BicoDoCadastro& b, const AutomacaoLink::LeituraPreco& lida)
+{
+    LinhaConferencia l{.bico = b.codigo,
+                       .combustivel = b.combustivel,
+                       .precoCadastro = b.preco,
+                       .situacao = situacaoDaLeitura(lida, b.preco.rounded(3))};
+    if (lida.resultado == AutomacaoLink::LeituraPreco::Resultado::Preco) l.precoBomba = lida.preco;
+    return l;
+}
+} // namespace
+
+void CadastroBomba::conferePrecos()
+{
+    if (!m_link->portaAberta() && !m_link->AutomacaoAbrePorta()) {
+        msgExclamation(QStringLiteral("A porta da automação não está aberta: os preços não podem "
+                                      "ser lidos da bomba."),
+                       kTituloConferencia);
+        return;
+    }
+    const QList<BicoDoCadastro> bicos = bicosDoCadastro();
+    if (bicos.isEmpty()) {
+        msgInformation(QStringLiteral("Não há registro."), QStringLiteral("Erro de Verificação!"));
+        return;
+    }
+
+    // Closing the screen meanwhile (a session ending) ends the reading at once
+    // and closes the table; the screen closes once this has returned.
+    const platform::WaitGuard::Section secao(m_guarda.get());
+    QList<LinhaConferencia> linhas;
+    {
+        QProgressDialog progresso(this);
+        progresso.setObjectName(QStringLiteral("frm_progresso_conferencia"));
+        progresso.setWindowTitle(kTituloConferencia);
+        progresso.setCancelButtonText(QStringLiteral("Cancelar"));
+        progresso.setRange(0, int(bicos.size()));
+        progresso.setWindowModality(Qt::WindowModal);
+        progresso.setMinimumDuration(0);
+        progresso.setAutoReset(false);
+        progresso.setAutoClose(false);
+        progresso.setMinimumWidth(ui::twipsToPixels(4500)); // room for its title
+        for (const BicoDoCadastro& b : bicos) {
+            // Cancelar is seen between nozzles: the one being read is finished.
+            if (progresso.wasCanceled() || cargaInterrompida()) break;
+            progresso.setLabelText(QStringLiteral("Lendo o preço do bico ") +
+                                   QString::number(b.codigo) + QStringLiteral("..."));
+            progresso.setValue(int(linhas.size()));
+            const AutomacaoLink::LeituraPreco lida = m_link->lePrecoAgora(b.codigo);
+            if (lida.resultado == AutomacaoLink::LeituraPreco::Resultado::Interrompida) break;
+            linhas.append(confere(b, lida));
+        }
+        progresso.setValue(int(linhas.size()));
+    }
+    if (cargaInterrompida()) return;
+    ConferenciaPrecos resultado(linhas, int(bicos.size()), this);
+    connect(m_guarda.get(), &platform::WaitGuard::closeHeld, &resultado, &QDialog::reject);
+    resultado.exec();
 }
 
 // ---------------------------------------------------------------- the sale price

@@ -12,6 +12,12 @@
 //   Ok, mode 2  a changed sale price, once stored, may be sent to the pump
 //               (asked first)
 //   unload      the port is closed and the communicator started again
+//
+// Off those paths, two additions: with "Confere Preco Enviado=SIM" a price
+// sent to the pump is read back one tick later and compared; and the button
+// "Conferir preços" reads every nozzle's price from the pump and shows it
+// beside the register's, writing nothing.
+#include "data/audit.h"
 #include "screens/framework/cadastro.h"
 #include "services/money.h"
 
@@ -42,6 +48,32 @@ class CadastroBomba : public Cadastro
     // or last stored.
     Money precoVendaSalvo() const { return m_precoSalvo; }
 
+    // Reads every nozzle's price from the pump, one after another under a
+    // progress dialog whose Cancelar stops after the nozzle being read, and
+    // shows them beside the register's prices. Nothing is written.
+    void conferePrecos();
+
+    // What came of a set-price command: the frame carries no reply, so the
+    // pump's answer is whether the frame went out (not when the price does
+    // not fit the frame, or the port is closed or refused it).
+    struct EnvioPreco
+    {
+        int bico = 0;
+        QString combustivel = {}; // the nozzle's fuel code
+        Money precoAnterior;
+        Money precoNovo;
+        bool enviado = false;
+    };
+    // A price sent read back from the pump and compared with what was sent.
+    struct LeituraDeVolta
+    {
+        int bico = 0;
+        Money precoEnviado;                  // as the frame carried it (three decimals)
+        std::optional<Money> precoLido = {}; // none when the pump gave no price
+        QString semPreco = {};               // why there is none: "bico em uso", ...
+        bool confirmado = false;
+    };
+
   protected:
     void Carrega() override;
     void Ativacao() override;
@@ -54,6 +86,11 @@ class CadastroBomba : public Cadastro
     bool eventFilter(QObject* obj, QEvent* e) override;
 
   private:
+    void precoEnviadoABomba(const EnvioPreco& envio);
+    void leDeVolta(int bico, Money precoEnviado);
+    void leituraDeVoltaConferida(const LeituraDeVolta& leitura);
+    // A row of the audit trail for what the pump was sent or answered.
+    void auditaNaBomba(const QString& operacao, int bico, const QList<AuditChange>& mudancas);
     void entradaPrecoVenda();
     void precoLido(const QString& texto);
     std::optional<QString> converteBico(int bico);

@@ -13,6 +13,7 @@
 #include "ui/grid.h"
 #include "ui/lists.h"
 #include "ui/picturebutton.h"
+#include "ui/spreadsheetexport.h"
 #include "ui/textfield.h"
 #include "ui/units.h"
 
@@ -23,6 +24,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTimer>
@@ -217,6 +219,8 @@ void Consulta::montaTela()
     m_grade->horizontalHeader()->setMinimumSectionSize(0);
     connect(m_modelo, &QAbstractItemModel::modelReset, this, &Consulta::aplicaLarguras);
     aplicaLarguras();
+    m_grade->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grade, &QWidget::customContextMenuRequested, this, &Consulta::menuDaGrade);
 
     connect(m_ok, &QAbstractButton::clicked, this, &Consulta::ok);
     connect(m_sair, &QAbstractButton::clicked, this, &Consulta::sai);
@@ -313,6 +317,7 @@ void Consulta::FormataGrade()
     m_grade->setHeaderHeight(m_decl.alturaCabecalho);
     // Only the header row: every earlier result goes.
     m_modelo->clear();
+    m_pesquisa.reset();
     aplicaLarguras();
 }
 
@@ -427,6 +432,7 @@ bool Consulta::pesquisa()
                   QStringLiteral(" WHERE ") + q.where;
     if (!ordem.isEmpty()) sql += QStringLiteral(" ORDER BY ") + ordem.join(QStringLiteral(", "));
     const QVariantList valores = q.params;
+    KeysetQuery pesquisa = q;
 
     if (!m_modelo->setSource(std::make_unique<KeysetSource>(db, std::move(q)))) {
         const ui::GridError e = m_modelo->lastError();
@@ -435,6 +441,7 @@ bool Consulta::pesquisa()
     }
     m_sql = sql;
     m_valores = valores;
+    m_pesquisa = std::move(pesquisa);
     PreencheGrade();
     return true;
 }
@@ -507,6 +514,43 @@ void Consulta::escolhe()
     close();
 }
 
+// ---------------------------------------------------------------- spreadsheet
+
+void Consulta::exportaPlanilha()
+{
+    if (!m_pesquisa) return;
+    // The columns as the grid shows them, in its order; those kept out of
+    // sight (a width of one twip) stay out of the file too.
+    ui::SpreadsheetExport e;
+    e.fileName = ui::spreadsheetFileName(m_decl.titulo);
+    const QHeaderView* cabecalho = m_grade->horizontalHeader();
+    for (int i = 0; i < cabecalho->count(); ++i) {
+        const int c = cabecalho->logicalIndex(i);
+        if (c < 0 || c >= m_modelo->columns().size() || cabecalho->isSectionHidden(c) ||
+            cabecalho->sectionSize(c) <= 0)
+            continue;
+        e.columns << ui::SpreadsheetColumn{m_modelo->columns().at(c), c};
+    }
+    // The grid's count, once it has one, spares the export counting again.
+    if (m_modelo->ensureCounted()) e.expectedRows = m_modelo->totalRows();
+    // Read anew from the first row: the grid holds only the pages it showed.
+    KeysetSource fonte(acessoDados(), *m_pesquisa);
+    ui::exportToSpreadsheet(fonte, e, this);
+}
+
+void Consulta::menuDaGrade(const QPoint& ponto)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mnu_grade"));
+    QAction* exporta = menu.addAction(QStringLiteral("Exportar para planilha..."));
+    exporta->setObjectName(QStringLiteral("mnu_exportar"));
+    // Shown beside the entry; the key itself is the screen's (teclaDaTela).
+    exporta->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    exporta->setShortcutVisibleInContextMenu(true);
+    exporta->setEnabled(m_pesquisa.has_value());
+    if (menu.exec(m_grade->viewport()->mapToGlobal(ponto)) == exporta) exportaPlanilha();
+}
+
 // ---------------------------------------------------------------- keys
 
 bool Consulta::eventFilter(QObject* obj, QEvent* e)
@@ -525,6 +569,10 @@ bool Consulta::teclaDaTela(QObject* obj, QKeyEvent* e)
     }
     if (tecla == Qt::Key_F11) {
         ok();
+        return true;
+    }
+    if (tecla == Qt::Key_E && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        exportaPlanilha();
         return true;
     }
     const bool naGrade = obj == m_grade || obj == m_grade->viewport();

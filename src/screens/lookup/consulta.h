@@ -15,14 +15,20 @@
 //
 // Controls carry the suite's object names: Frame1, cbo_campo, cbo_operador,
 // txt_condicao, cmd_ok, cmd_sair and the grid MSFlexGrid.
+//
+// Every row of the last search, not only those the grid has read, can be
+// saved as a spreadsheet file: Ctrl+E, or the grid's context menu.
 #include "screens/framework/ativacao.h"
 #include "screens/lookup/catalogo.h"
 #include "screens/lookup/condicao.h"
+#include "screens/lookup/keysetsource.h"
 
 #include <QList>
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
+
+#include <optional>
 
 class QGroupBox;
 
@@ -55,6 +61,8 @@ class Consulta : public QWidget
     // The buttons.
     void ok();
     void sai();
+    // Saves the rows of the last search as a spreadsheet, asking for the file.
+    void exportaPlanilha();
 
   protected:
     // The steps of the screen.
@@ -87,6 +95,7 @@ class Consulta : public QWidget
     void aplicaLarguras();
     void escolhe();
     bool teclaDaTela(QObject* obj, QKeyEvent* e);
+    void menuDaGrade(const QPoint& ponto);
     void erroDeConsulta(const QString& texto);
 
     ConsultaDecl m_decl;
@@ -96,6 +105,8 @@ class Consulta : public QWidget
                                                  [this] { Ativacao(); }};
     QString m_sql;
     QVariantList m_valores;
+    // The search whose rows the grid shows, read again for the spreadsheet.
+    std::optional<KeysetQuery> m_pesquisa;
 
     QGroupBox* m_frame = nullptr;
     ui::DropDownList* m_campo = nullptr;

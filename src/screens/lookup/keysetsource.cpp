@@ -175,42 +175,67 @@ std::optional<QList<ui::GridRow>> KeysetSource::page(const ui::GridRow* from, bo
 std::optional<QList<ui::GridRow>> KeysetSource::read(const QString& sql, const QVariantList& params)
 {
     QList<ui::GridRow> rows;
-    {
-        QSqlQuery q(m_db.connection());
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        bool ok = q.prepare(sql);
-        if (ok) {
-            for (const QVariant& v : params)
-                q.addBindValue(m_db.dialect().bindValue(v));
-            ok = q.exec();
-        }
-        if (ok) {
-            const int fields = q.record().count();
-            const int keys = int(m_query.order.size());
-            const int shown = fields - keys;
-            while (q.next()) {
-                ui::GridRow r;
-                r.values.reserve(shown);
-                for (int i = 0; i < shown; ++i) {
-                    const ColumnKind kind = m_query.kinds.value(i, ColumnKind::Other);
-                    r.values << (kind == ColumnKind::Other ? q.value(i)
-                                                           : Dialect::fromStored(kind, q.value(i)));
-                }
-                for (int i = shown; i < fields; ++i)
-                    r.keys << q.value(i);
-                rows << std::move(r);
-            }
-            ok = !q.lastError().isValid();
-        }
-        if (!ok) {
-            const DbError e = dbErrorFrom(q.lastError(), m_db.engine());
-            m_error = {e.number, e.description};
-            return std::nullopt;
-        }
-        // The statement ends here, before anyone sees the rows.
-    }
+    if (!each(sql, params, [&rows](ui::GridRow&& r) {
+            rows << std::move(r);
+            return true;
+        }))
+        return std::nullopt;
     return rows;
+}
+
+bool KeysetSource::each(const QString& sql, const QVariantList& params,
+                        const std::function<bool(ui::GridRow&&)>& row)
+{
+    QSqlQuery q(m_db.connection());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant& v : params)
+            q.addBindValue(m_db.dialect().bindValue(v));
+        ok = q.exec();
+    }
+    if (ok) {
+        const int fields = q.record().count();
+        const int keys = int(m_query.order.size());
+        const int shown = fields - keys;
+        bool more = true;
+        while (more && q.next()) {
+            ui::GridRow r;
+            r.values.reserve(shown);
+            for (int i = 0; i < shown; ++i) {
+                const ColumnKind kind = m_query.kinds.value(i, ColumnKind::Other);
+                r.values << (kind == ColumnKind::Other ? q.value(i)
+                                                       : Dialect::fromStored(kind, q.value(i)));
+            }
+            for (int i = shown; i < fields; ++i)
+                r.keys << q.value(i);
+            more = row(std::move(r));
+        }
+        ok = !q.lastError().isValid();
+    }
+    if (!ok) {
+        const DbError e = dbErrorFrom(q.lastError(), m_db.engine());
+        m_error = {e.number, e.description};
+        return false;
+    }
+    // Ended before the caller goes on: a page's rows are shown only once
+    // its statement is finished.
+    q.finish();
+    return true;
+}
+
+bool KeysetSource::readsThrough() const
+{
+    return !m_db.dialect().traits().readsHoldWriters;
+}
+
+bool KeysetSource::readThrough(const std::function<bool(const ui::GridRow&)>& row)
+{
+    if (!readsThrough()) return false;
+    QVariantList params;
+    const QString sql = statement(nullptr, false, 0, 0, &params);
+    return each(sql, params, [&row](ui::GridRow&& r) { return row(r); });
 }
 
 std::optional<qint64> KeysetSource::count()

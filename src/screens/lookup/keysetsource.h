@@ -65,6 +65,8 @@ class KeysetSource : public ui::GridSource
     std::optional<QList<ui::GridRow>> before(const ui::GridRow* row, int n) override;
     bool canSeek() const override;
     std::optional<QList<ui::GridRow>> at(qint64 first, int n) override;
+    bool readsThrough() const override;
+    bool readThrough(const std::function<bool(const ui::GridRow&)>& row) override;
     ui::GridError error() const override { return m_error; }
 
   private:
@@ -77,6 +79,9 @@ class KeysetSource : public ui::GridSource
     // over every row.
     QString candidateRows(const ui::GridRow* from, bool backward, int n) const;
     std::optional<QList<ui::GridRow>> read(const QString& sql, const QVariantList& params);
+    // Runs the statement and hands each row to `row` until it says stop.
+    bool each(const QString& sql, const QVariantList& params,
+              const std::function<bool(ui::GridRow&&)>& row);
 
     Database& m_db;
     KeysetQuery m_query;
