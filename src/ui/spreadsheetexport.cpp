@@ -5,9 +5,11 @@
 #include "services/messages.h"
 #include "ui/units.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QSaveFile>
@@ -63,6 +65,18 @@ void writeValue(csv::Writer& csv, const SpreadsheetColumn& c, const QVariant& v)
 }
 
 } // namespace
+
+bool exportChosenFromMenu(QAbstractItemView* grid, const QPoint& at, bool enabled)
+{
+    QMenu menu(grid);
+    menu.setObjectName(QStringLiteral("mnu_grade"));
+    QAction* exporta = menu.addAction(QStringLiteral("Exportar para planilha..."));
+    exporta->setObjectName(QStringLiteral("mnu_exportar"));
+    exporta->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    exporta->setShortcutVisibleInContextMenu(true);
+    exporta->setEnabled(enabled);
+    return menu.exec(grid->viewport()->mapToGlobal(at)) == exporta;
+}
 
 QString spreadsheetFileName(const QString& title)
 {

@@ -20,11 +20,14 @@
 #include "ui/grid.h"
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 
 #include <optional>
 
 class QWidget;
+
+class QAbstractItemView;
 
 namespace qpx::ui {
 
@@ -58,5 +61,10 @@ ExportResult exportToSpreadsheet(GridSource& source, const SpreadsheetExport& wh
 // "Consulta de Proventos/Descontos" -> "Consulta de Proventos-Descontos.csv":
 // a name that every desktop can save.
 QString spreadsheetFileName(const QString& title);
+
+// The grid's context menu with its one entry, "Exportar para planilha..."
+// (Ctrl+E shown beside it; the key itself is the screen's), opened at `at`
+// in the grid's viewport. True when the user chose the entry.
+bool exportChosenFromMenu(QAbstractItemView* grid, const QPoint& at, bool enabled = true);
 
 } // namespace qpx::ui

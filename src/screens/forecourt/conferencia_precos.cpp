@@ -163,13 +163,7 @@ void ConferenciaPrecos::exportaPlanilha()
 
 void ConferenciaPrecos::menuDaGrade(const QPoint& ponto)
 {
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("mnu_grade"));
-    QAction* exporta = menu.addAction(QStringLiteral("Exportar para planilha..."));
-    exporta->setObjectName(QStringLiteral("mnu_exportar"));
-    exporta->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    exporta->setShortcutVisibleInContextMenu(true);
-    if (menu.exec(m_grade->viewport()->mapToGlobal(ponto)) == exporta) exportaPlanilha();
+    if (ui::exportChosenFromMenu(m_grade, ponto)) exportaPlanilha();
 }
 
 void ConferenciaPrecos::keyPressEvent(QKeyEvent* e)

@@ -540,15 +540,8 @@ void Consulta::exportaPlanilha()
 
 void Consulta::menuDaGrade(const QPoint& ponto)
 {
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("mnu_grade"));
-    QAction* exporta = menu.addAction(QStringLiteral("Exportar para planilha..."));
-    exporta->setObjectName(QStringLiteral("mnu_exportar"));
-    // Shown beside the entry; the key itself is the screen's (teclaDaTela).
-    exporta->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    exporta->setShortcutVisibleInContextMenu(true);
-    exporta->setEnabled(m_pesquisa.has_value());
-    if (menu.exec(m_grade->viewport()->mapToGlobal(ponto)) == exporta) exportaPlanilha();
+    // The key itself is the screen's (teclaDaTela).
+    if (ui::exportChosenFromMenu(m_grade, ponto, m_pesquisa.has_value())) exportaPlanilha();
 }
 
 // ---------------------------------------------------------------- keys
