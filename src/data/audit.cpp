@@ -76,6 +76,14 @@ QString selectColumns(const Dialect& d, const TableDecl& table)
 // MariaDB's number for a key already taken.
 constexpr int kDuplicateKey = 1062;
 
+// A row's fields in the trail's column order, the hash last: what is stored
+// and, but for the hash, what is hashed.
+QVariantList fieldsOf(const AuditRow& r)
+{
+    return {r.sequence, r.moment,    r.station, r.user,    r.userName, r.company, r.screen,
+            r.table,    r.operation, r.key,     r.changes, r.previous, r.hash};
+}
+
 } // namespace
 
 bool ensureAuditTrail(Database& db, QString* error)
@@ -152,18 +160,9 @@ QString auditRowHash(const AuditRow& row)
         h.addData(bytes);
         h.addData("\n");
     };
-    add(QString::number(row.sequence));
-    add(row.moment);
-    add(row.station);
-    add(QString::number(row.user));
-    add(row.userName);
-    add(QString::number(row.company));
-    add(row.screen);
-    add(row.table);
-    add(row.operation);
-    add(row.key);
-    add(row.changes);
-    add(row.previous);
+    const QVariantList fields = fieldsOf(row);
+    for (qsizetype i = 0; i + 1 < fields.size(); ++i) // all but the hash itself
+        add(fields[i].toString());
     return QString::fromLatin1(h.result().toHex());
 }
 
@@ -242,11 +241,7 @@ bool writeAuditRow(Database& db, const AuditEntry& entry, QString* error)
             return false;
         }
         row.hash = auditRowHash(row);
-        const QVariantList values{row.sequence,  row.moment,  row.station, row.user,
-                                  row.userName,  row.company, row.screen,  row.table,
-                                  row.operation, row.key,     row.changes, row.previous,
-                                  row.hash};
-        if (db.run(insert, values)) return true;
+        if (db.run(insert, fieldsOf(row))) return true;
         if (db.lastErrorNumber() == kDuplicateKey && attempt < 10) continue;
         if (error) *error = db.lastError();
         return false;

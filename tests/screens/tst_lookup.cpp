@@ -577,16 +577,7 @@ class TstLookup : public QObject
         QFETCH(QString, engine);
         LOOKUP_AMBIENTE(engine);
         const int n = 3000;
-        const bool sqlite = db.params().engine == qpx::Engine::SQLite;
-        const QString fill =
-            sqlite ? QStringLiteral("INSERT INTO Fornecedor (Empresa, Codigo, Nome) "
-                                    "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
-                                    "FROM n WHERE x < %1) SELECT 1, 1000 + x, "
-                                    "'POSTO ' || (x % 7) FROM n")
-                   : QStringLiteral("INSERT INTO Fornecedor (Empresa, Codigo, Nome) SELECT "
-                                    "1, 1000 + seq, CONCAT('POSTO ', seq % 7) FROM "
-                                    "seq_1_to_%1");
-        QVERIFY2(db.db().run(fill.arg(n)), qPrintable(db.db().lastError()));
+        QVERIFY2(lookuptest::muitosFornecedores(db, n), qPrintable(db.db().lastError()));
         Tela t("consulta_fornecedor");
         QVERIFY(t.abre());
         QVERIFY(t.pesquisa("Nome", "Semelhante", "POSTO"));

@@ -30,21 +30,6 @@ QByteArray planilha(const QStringList& linhas)
     return QByteArray("\xEF\xBB\xBF") + linhas.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
 }
 
-// `n` suppliers of company 1 named "POSTO 0".."POSTO 6", codes from 1001.
-bool muitosFornecedores(qpx::test::ScratchDatabase& db, int n)
-{
-    const bool sqlite = db.params().engine == qpx::Engine::SQLite;
-    const QString fill =
-        sqlite ? QStringLiteral("INSERT INTO Fornecedor (Empresa, Codigo, Nome) "
-                                "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
-                                "FROM n WHERE x < %1) SELECT 1, 1000 + x, "
-                                "'POSTO ' || (x % 7) FROM n")
-               : QStringLiteral("INSERT INTO Fornecedor (Empresa, Codigo, Nome) SELECT "
-                                "1, 1000 + seq, CONCAT('POSTO ', seq % 7) FROM "
-                                "seq_1_to_%1");
-    return db.db().run(fill.arg(n)).has_value();
-}
-
 // Opens the grid's context menu by a right click on its first row and
 // chooses the entry by keys, as a user does; the entry's text and shortcut
 // as the menu showed them.
@@ -194,7 +179,7 @@ class TstLookupExporta : public QObject
         QFETCH(QString, engine);
         LOOKUP_AMBIENTE(engine);
         const int n = 12000;
-        QVERIFY2(muitosFornecedores(db, n), qPrintable(db.db().lastError()));
+        QVERIFY2(lookuptest::muitosFornecedores(db, n), qPrintable(db.db().lastError()));
         QTemporaryDir pasta;
         qpx::test::ScriptedFileChooser arquivos;
         arquivos.answer = pasta.filePath(QStringLiteral("postos.csv"));

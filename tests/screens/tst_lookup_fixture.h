@@ -263,6 +263,21 @@ class Tela
     std::unique_ptr<qpx::lookup::Consulta> w;
 };
 
+// `n` suppliers of company 1 named "POSTO 0".."POSTO 6", codes from 1001.
+inline bool muitosFornecedores(qpx::test::ScratchDatabase& db, int n)
+{
+    const bool sqlite = db.params().engine == qpx::Engine::SQLite;
+    const QString fill =
+        sqlite ? QStringLiteral("INSERT INTO Fornecedor (Empresa, Codigo, Nome) "
+                                "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                                "FROM n WHERE x < %1) SELECT 1, 1000 + x, "
+                                "'POSTO ' || (x % 7) FROM n")
+               : QStringLiteral("INSERT INTO Fornecedor (Empresa, Codigo, Nome) SELECT "
+                                "1, 1000 + seq, CONCAT('POSTO ', seq % 7) FROM "
+                                "seq_1_to_%1");
+    return db.db().run(fill.arg(n)).has_value();
+}
+
 } // namespace lookuptest
 
 // Declares `db` (a scratch database of `engine`) and `amb` (the run on it,
