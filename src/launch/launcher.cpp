@@ -84,6 +84,12 @@ bool Launcher::carrega()
     };
     if (conecta) {
         m_dados->beginOpen();
+        // An older database gets the audit trail's table on the opening
+        // thread, while the screen is made, not after it.
+        Database* dados = m_dados.get();
+        m_trilhaVerificada = dados->whileOpening([dados](bool aberta) {
+            if (aberta) ensureAuditTrail(*dados, nullptr);
+        });
         preparaTela();
     }
 
@@ -247,10 +253,11 @@ void Launcher::AbreCadastro()
 void Launcher::iniciaAuditoria()
 {
     const DadosChamadaT& chamada = globals().DadosChamada;
-    // A database made before the trail existed gets its table here. When
-    // that is not possible the screen still opens, and each change it tries
-    // is refused with the reason: none is stored without its audit row.
-    ensureAuditTrail(*m_dados, nullptr);
+    // A database made before the trail existed gets its table (here, when
+    // the opening thread could not see to it). When that is not possible the
+    // screen still opens, and each change it tries is refused with the
+    // reason: none is stored without its audit row.
+    if (!m_trilhaVerificada) ensureAuditTrail(*m_dados, nullptr);
     m_dados->setAuditContext(AuditContext{chamada.Programa, chamada.Usuario, chamada.NomeUsuario,
                                           chamada.Empresa, consultaNomeHost().nome});
 }

@@ -61,6 +61,7 @@ class Launcher final : public QWidget
     QPointer<QWidget> m_tela;
     bool m_conectado = false;
     QWidget* m_telaPreparada = nullptr;
+    bool m_trilhaVerificada = false;
     QByteArray m_conteudoPreparado;
     // The hand-off values before the screen was made from the file's.
     std::optional<DadosChamadaT> m_chamadaAntes;
