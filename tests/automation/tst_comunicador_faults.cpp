@@ -3,6 +3,7 @@
 // and the request folder missing. The exchange never crashes or hangs,
 // takes nothing but "Retorno=OK" for success, removes the reply it read, and
 // says what happened with the program's own message when it is an error.
+#include "aleatorios.h"
 #include "ambiente.h"
 #include "scriptedmessages.h"
 
@@ -23,14 +24,7 @@ namespace {
 const QString kIniAutoTolvera = QStringLiteral("C:\\Tolvera\\AutoTolvera\\AutoTolvera.INI");
 const QString kResposta = QStringLiteral("C:\\Automacao\\Retorno_05032024_143015.AUT");
 
-QByteArray aleatorios(quint32 semente, int n)
-{
-    QRandomGenerator rng(semente);
-    QByteArray b(n, '\0');
-    for (char& c : b)
-        c = char(rng.bounded(256));
-    return b;
-}
+using qpx::test::aleatorios;
 
 } // namespace
 

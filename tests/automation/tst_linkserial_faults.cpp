@@ -3,6 +3,7 @@
 // port vanishing in the middle of a session. The program never crashes or
 // hangs, never takes noise for a price, says what happened in its log, and
 // the next good reply is read as usual.
+#include "aleatorios.h"
 #include "ambiente.h"
 #include "scriptedmessages.h"
 
@@ -27,13 +28,7 @@ Money preco(const char* texto)
 // The controller's good reply to a price reading of nozzle 01 at 3,459.
 const QByteArray kRespostaBoa("(&T011000345971)");
 
-QByteArray aleatorios(QRandomGenerator& rng, int n)
-{
-    QByteArray b(n, '\0');
-    for (char& c : b)
-        c = char(rng.bounded(256));
-    return b;
-}
+using qpx::test::aleatorios;
 
 } // namespace
 

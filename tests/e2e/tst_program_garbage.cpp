@@ -2,6 +2,7 @@
 // what they should be: random bytes, one over-long line, the wrong encoding,
 // a file cut in the middle. The program never crashes or hangs: it ends by
 // itself or shows its own message and ends when the session closes.
+#include "aleatorios.h"
 #include "raiz_temporaria.h"
 
 #include <QDir>
@@ -17,14 +18,7 @@
 
 namespace {
 
-QByteArray aleatorios(quint32 semente, int n)
-{
-    QRandomGenerator rng(semente);
-    QByteArray b(n, '\0');
-    for (char& c : b)
-        c = char(rng.bounded(256));
-    return b;
-}
+using qpx::test::aleatorios;
 
 const QByteArray kIniBom = "[LOCAL]\r\nDrive=C:\r\nDiretorio BD=\\PRJ5\\QPX\\DATA\\\r\n"
                            "Nome do Banco de Dados=qpx_data.mdb\r\n[SGBD]\r\n"
