@@ -18,6 +18,7 @@
 #include "data/dialect.h"
 #include "data/schema.h"
 #include "screens/lookup/consulta.h"
+#include "sequencia_sql.h"
 #include "services/globals.h"
 #include "services/money.h"
 #include "ui/grid.h"
@@ -238,23 +239,10 @@ Medida mede(const Caso& c)
 
 bool preenche(qpx::Database& db, int n, QString* erro)
 {
-    const bool sqlite = db.engine() == qpx::Engine::SQLite;
-    // x from 1 to n, as each engine writes it.
-    const QString seq = sqlite ? QStringLiteral("WITH RECURSIVE s(x) AS (SELECT 1 UNION ALL "
-                                                "SELECT x + 1 FROM s WHERE x < %1) ")
-                                     .arg(n)
-                               : QString();
-    const QString de =
-        sqlite ? QStringLiteral(" FROM s") : QStringLiteral(" FROM seq_1_to_%1").arg(n);
-    const QString x = sqlite ? QStringLiteral("x") : QStringLiteral("seq");
-    auto seis = [&](const QString& e) {
-        return sqlite ? QStringLiteral("printf('%06d', %1)").arg(e)
-                      : QStringLiteral("LPAD(%1, 6, '0')").arg(e);
-    };
-    auto junta = [&](const QStringList& partes) {
-        return sqlite ? partes.join(QStringLiteral(" || "))
-                      : QStringLiteral("CONCAT(") + partes.join(QStringLiteral(", ")) + u')';
-    };
+    const SequenciaSql sq(db, n);
+    const QString &seq = sq.com, &de = sq.de, &x = sq.x;
+    const auto seis = [&sq](const QString& e) { return sq.seis(e); };
+    const auto junta = [&sq](const QStringList& partes) { return sq.junta(partes); };
     const qpx::Dialect& d = db.dialect();
     const QStringList comandos = {
         QStringLiteral("INSERT INTO Grupo (Codigo, Nome) VALUES (1, 'MERCEARIA')"),
