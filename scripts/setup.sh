@@ -3,7 +3,7 @@
 # without prompts. Installs only what is missing, so a second run is quick.
 set -euo pipefail
 packages=(
-    cmake ninja-build g++ clang libclang-rt-dev clang-format
+    cmake ninja-build g++ clang libclang-rt-dev clang-format lld
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6svg6 libgl-dev
     libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-odbc
     mariadb-server mariadb-client unixodbc odbcinst libsqliteodbc sqlite3 libsqlite3-dev

@@ -7,5 +7,5 @@ set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-build-ci}
 cd "$src"
-QPX_TARGETS=tst_soak QPX_BUILD_TYPE=${QPX_BUILD_TYPE:-Debug} scripts/build.sh "$dir"
+QPX_TARGETS=tst_soak QPX_BUILD_TYPE=${QPX_BUILD_TYPE:-Debug} scripts/build.sh "$dir" -DQPX_BUILD_TESTS=ON
 QPX_SOAK_OPS=${QPX_SOAK_OPS:-20000} QT_QPA_PLATFORM=offscreen "$dir/tests/tst_soak"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Sets up and runs every test: the normal build on SQLite and on a throw-away
-# MariaDB server, the Debian package made from that build, the same tests
-# again under AddressSanitizer and UBSan, and a short run of each fuzz target.
-# Any failure fails the run.
+# Sets up and runs every test: the normal build of the programs, tools and
+# benchmarks, and the Debian package made from it; then the tests, built with
+# AddressSanitizer and UBSan, on SQLite and on a throw-away MariaDB server;
+# then a short run of each fuzz target. Any failure fails the run.
+# Each test runs once, in the sanitizer build: building and running them a
+# second time without the sanitizers took a third of the whole run.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 cd "$src"
@@ -38,14 +40,13 @@ export "${display?}"
 echo "== formatting"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
-echo "== build and tests (SQLite and MariaDB)"
-QPX_BUILD_TYPE=${QPX_BUILD_TYPE:-Debug} scripts/build.sh build-ci
-(cd build-ci && ctest --output-on-failure -j2 --timeout 600)
+echo "== build of the programs, tools and benchmarks"
+QPX_BUILD_TYPE=${QPX_BUILD_TYPE:-Debug} scripts/build.sh build-ci -DQPX_BUILD_TESTS=OFF
 
 echo "== Debian package (from that build, unpacked and run)"
 scripts/test-package.sh build-ci
 
-echo "== AddressSanitizer and UBSan build"
+echo "== tests under AddressSanitizer and UBSan (SQLite and MariaDB)"
 QPX_BUILD_TYPE=Debug scripts/build.sh build-asan -DQPX_SANITIZE=ON -DQPX_BUILD_BENCH=OFF
 # Leaks are errors too; tests/lsan.supp names what the libraries below us
 # keep on purpose, each with its reason.
