@@ -37,16 +37,20 @@ export QT_QPA_PLATFORM=offscreen
 display=$("$src/scripts/virtual-display.sh" start "$display_dir")
 export "${display?}"
 
-echo "== formatting"
+# Each step's start, in seconds from the beginning: the run must stay within
+# CI's time.
+step() { echo "== $* (at ${SECONDS} s)"; }
+
+step "formatting"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
-echo "== build of the programs, tools and benchmarks"
+step "build of the programs, tools and benchmarks"
 QPX_BUILD_TYPE=${QPX_BUILD_TYPE:-Debug} scripts/build.sh build-ci -DQPX_BUILD_TESTS=OFF
 
-echo "== Debian package (from that build, unpacked and run)"
+step "Debian package (from that build, unpacked and run)"
 scripts/test-package.sh build-ci
 
-echo "== tests under AddressSanitizer and UBSan (SQLite and MariaDB)"
+step "tests under AddressSanitizer and UBSan (SQLite and MariaDB)"
 QPX_BUILD_TYPE=Debug scripts/build.sh build-asan -DQPX_SANITIZE=ON -DQPX_BUILD_BENCH=OFF
 # Leaks are errors too; tests/lsan.supp names what the libraries below us
 # keep on purpose, each with its reason.
@@ -54,7 +58,7 @@ QPX_BUILD_TYPE=Debug scripts/build.sh build-asan -DQPX_SANITIZE=ON -DQPX_BUILD_B
     LSAN_OPTIONS="suppressions=$src/tests/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j2 --timeout 900)
 
-echo "== fuzz targets (short runs)"
+step "fuzz targets (short runs)"
 targets=$(for f in tests/fuzz/fuzz_*.cpp; do basename "$f" .cpp; done)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DQPX_FUZZ=ON -DQPX_BUILD_TESTS=OFF >/dev/null
@@ -67,4 +71,4 @@ for t in $targets; do
         "$work/corpus/$t" "tests/fuzz/corpus/$t" >"$work/$t.log" 2>&1 || {
         tail -40 "$work/$t.log"; exit 1; }
 done
-echo "== all tests passed"
+step "all tests passed"
