@@ -13,6 +13,7 @@
 // Targets: every matching row in the file, and the memory grown during an
 // export within 32 MiB whatever the rows (they go to the file a page at a
 // time: a page and the file's buffer are all it holds).
+#include "banco_mariadb.h"
 #include "data/acesso.h"
 #include "data/connection.h"
 #include "data/database.h"
@@ -272,31 +273,14 @@ int main(int argc, char** argv)
         out << "\n== MariaDB: not measured (QPX_TEST_MARIADB_CNF is not set)\n";
     } else {
         QString erro;
-        const std::optional<qpx::ClientOptions> cliente = qpx::readClientOptionFile(cnf, &erro);
-        if (!cliente) {
+        const std::optional<qpx::ConnectionParams> maria =
+            novoBancoMariaDB(cnf, QStringLiteral("qpx_bench_exporta"), &erro);
+        if (!maria) {
             out << "MariaDB: " << erro << "\n";
             return 2;
         }
-        qpx::ConnectionParams p;
-        p.engine = qpx::Engine::MariaDB;
-        p.user = cliente->user;
-        p.password = cliente->password;
-        p.socket = cliente->socket;
-        if (!cliente->host.isEmpty()) p.host = cliente->host;
-        if (cliente->port) p.port = cliente->port;
-        const QString banco =
-            QStringLiteral("qpx_bench_exporta_%1").arg(QCoreApplication::applicationPid());
-        {
-            p.database.clear();
-            qpx::Database inicio(p);
-            if (!inicio.open(&erro) ||
-                !inicio.run(
-                    QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(banco))) {
-                out << "MariaDB: " << (erro.isEmpty() ? inicio.lastError() : erro) << "\n";
-                return 2;
-            }
-        }
-        p.database = banco;
+        const qpx::ConnectionParams& p = *maria;
+        const QString banco = p.database;
         {
             qpx::Database db(p);
             if (!db.open(&erro)) {

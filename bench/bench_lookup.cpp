@@ -12,6 +12,7 @@
 // the whole SELECT, Ctrl+End to the last row within 1.5 times the same (the
 // tool reads every row in the grid's order), and a search matching most rows
 // taking no more memory than one matching few.
+#include "banco_mariadb.h"
 #include "data/acesso.h"
 #include "data/connection.h"
 #include "data/database.h"
@@ -421,34 +422,16 @@ int main(int argc, char** argv)
         out << "\n== MariaDB: not measured (QPX_TEST_MARIADB_CNF is not set)\n";
     } else {
         QString erro;
-        const std::optional<qpx::ClientOptions> cliente = qpx::readClientOptionFile(cnf, &erro);
-        if (!cliente) {
+        const std::optional<qpx::ConnectionParams> p =
+            novoBancoMariaDB(cnf, QStringLiteral("qpx_bench"), &erro);
+        if (!p) {
             out << "MariaDB: " << erro << "\n";
             return 1;
         }
-        qpx::ConnectionParams p;
-        p.engine = qpx::Engine::MariaDB;
-        p.user = cliente->user;
-        p.password = cliente->password;
-        p.socket = cliente->socket;
-        if (!cliente->host.isEmpty()) p.host = cliente->host;
-        if (cliente->port) p.port = cliente->port;
-        const QString banco =
-            QStringLiteral("qpx_bench_%1").arg(QCoreApplication::applicationPid());
-        {
-            p.database.clear();
-            qpx::Database inicio(p);
-            if (!inicio.open(&erro) ||
-                !inicio.run(
-                    QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(banco))) {
-                out << "MariaDB: " << (erro.isEmpty() ? inicio.lastError() : erro) << "\n";
-                return 1;
-            }
-        }
-        p.database = banco;
+        const QString banco = p->database;
         Motor maria;
         maria.nome = QStringLiteral("MariaDB");
-        maria.db = std::make_unique<qpx::Database>(p);
+        maria.db = std::make_unique<qpx::Database>(*p);
         if (!maria.db->open(&erro)) {
             out << "MariaDB: " << erro << "\n";
             return 1;
