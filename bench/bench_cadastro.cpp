@@ -27,6 +27,7 @@
 // The whole start is printed beside the bare window's for comparison; it is
 // no target, the screen's own cost being the same whatever the data.
 // The exit code is 0 when every target holds, 1 when one does not, 2 on error.
+#include "banco_mariadb.h"
 #include "data/connection.h"
 #include "data/database.h"
 #include "data/schema.h"
@@ -423,13 +424,7 @@ std::optional<Estacao> estacaoMariaDb(const QString& pasta, QString* banco)
     QString erro;
     const std::optional<qpx::ClientOptions> cliente = qpx::readClientOptionFile(cnf, &erro);
     if (!cliente) falha(erro);
-    qpx::ConnectionParams params;
-    params.engine = qpx::Engine::MariaDB;
-    params.user = cliente->user;
-    params.password = cliente->password;
-    params.socket = cliente->socket;
-    if (!cliente->host.isEmpty()) params.host = cliente->host;
-    if (cliente->port) params.port = cliente->port;
+    qpx::ConnectionParams params = servidorMariaDB(*cliente);
     params.database = *banco =
         QStringLiteral("qpx_bench_%1").arg(QCoreApplication::applicationPid());
     {
